@@ -1,0 +1,55 @@
+#include "first_lab.h"
+#include "second_lab.h"
+
+#include <iostream>
+
+// Asks for the work number until it is 1 or 2, at most `attempts` times, and returns the value
+// read last. A failed read counts as an attempt too, so ended input cannot keep it asking.
+int ask_work_number(int attempts) {
+    int value = 0;
+    do {
+        std::cout << "Enter number of required work (1 or 2):" << std::flush;
+        // A read that fails on ended input leaves its target as it was.
+        value = 0;
+        std::cin >> value;
+        --attempts;
+        if (value == 1 || value == 2) {
+            return value;
+        }
+    } while (attempts > 0);
+    return value;
+}
+
+int main() {
+    bool input_failed = false;
+    // The works live in a block of their own so that their destroyed lines are written before
+    // the exit status is settled: a line that could not be written must make the run fail.
+    {
+        int work = ask_work_number(3);
+        first_lab_t first_lab;
+        second_lab_t second_lab;
+
+        switch (work) {
+        case 1:
+            first_lab.read_dots();
+            first_lab.count_dots();
+            first_lab.show_result();
+            break;
+        case 2:
+            second_lab.read_dots();
+            second_lab.find_pair();
+            second_lab.show_result();
+            break;
+        default:
+            std::cout << "Wrong number!" << std::endl;
+            break;
+        }
+
+        // The stream is never cleared, so it is still failed now if any read so far failed.
+        // The final read only keeps the console open; how it ends does not matter.
+        input_failed = std::cin.fail();
+        std::cin >> work;
+    }
+    std::cout.flush();
+    return input_failed || !std::cout ? 1 : 0;
+}

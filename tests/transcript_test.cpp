@@ -1,0 +1,164 @@
+// Whole dialogues fed through a pipe: each row is the input, the exact standard output and the
+// exit status.
+#include "dialogue_text.h"
+#include "dots_process.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace text;
+
+struct transcript {
+    const char* name;
+    std::string input;
+    std::string output;
+    int status;
+};
+
+// n dots (i, 0) for i from 0: the farthest pair among the first k of them is 0 and k - 1.
+std::string dots_on_a_line(int n) {
+    std::string all;
+    for (int i = 0; i < n; ++i) {
+        all += std::to_string(i) + " 0\n";
+    }
+    return all;
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += piece;
+    }
+    return all;
+}
+
+std::string indices(int n) {
+    std::string all;
+    for (int i = 0; i < n; ++i) {
+        all += std::to_string(i) + " ";
+    }
+    return all;
+}
+
+const transcript transcripts[] = {
+    // Choosing the work
+    {"typical_run_of_work_1", "1\n3\n1 2\n-5 1\n3 -1\n0\n",
+     ask + ready + count + prompts(3) + "0 2 \n2 dot(s) found.\n" + destroyed, 0},
+    {"third_prompt_takes_work_2", "3\n0\n2\n2\n0 0\n1 1\n0\n",
+     ask + ask + ask + ready + count + prompts(2) + pair(0, 1) + destroyed, 0},
+    {"three_wrong_numbers", "7\n8\n9\n0\n", ask + ask + ask + ready + "Wrong number!\n" + destroyed,
+     0},
+    {"negative_number_is_wrong", "-1\n1\n0\n0\n",
+     ask + ask + ready + count + "Dots not found.\n" + destroyed, 0},
+    {"numbers_on_one_line", "2 2 0 0 3 4 5",
+     ask + ready + count + prompts(2) + pair(0, 1) + destroyed, 0},
+
+    // Work 1
+    {"sums_of_exactly_zero_do_not_count", "1\n2\n1 -1\n0 0\n0\n",
+     ask + ready + count + prompts(2) + "Dots not found.\n" + destroyed, 0},
+    {"single_dot_counted", "1\n1\n0.5 -0.25\n0\n",
+     ask + ready + count + prompts(1) + "0 \n1 dot(s) found.\n" + destroyed, 0},
+    {"count_0", "1\n0\n0\n", ask + ready + count + "Dots not found.\n" + destroyed, 0},
+    {"count_minus_3", "1\n-3\n0\n", ask + ready + count + "Dots not found.\n" + destroyed, 0},
+    {"work_1_count_150_is_cut_to_100", "1\n150\n" + repeated("1 1\n", 150),
+     ask + ready + count + prompts(100) + indices(100) + "\n100 dot(s) found.\n" + destroyed, 0},
+    {"tokens_run_into_one_another", "1 2 1.5-1-.5+1e0 0",
+     ask + ready + count + prompts(2) + "0 1 \n2 dot(s) found.\n" + destroyed, 0},
+    {"count_1.5_leaves_.5_for_the_first_x", "1\n1.5 -0.4\n0\n",
+     ask + ready + count + prompts(1) + "0 \n1 dot(s) found.\n" + destroyed, 0},
+
+    // Work 2
+    {"count_retries", "2\n1\n0\n3\n0 0\n1 0\n0 1\n0\n",
+     ask + ready + wrong_count + wrong_count + count + prompts(3) + pair(1, 2) + destroyed, 0},
+    {"two_dots", "2\n2\n-7.5 3\n100 -2\n0\n",
+     ask + ready + count + prompts(2) + pair(0, 1) + destroyed, 0},
+    {"all_dots_equal", "2\n4\n2 2\n2 2\n2 2\n2 2\n0\n",
+     ask + ready + count + prompts(4) + pair(0, 1) + destroyed, 0},
+    {"tie_keeps_the_earlier_pair", "2\n3\n0 0\n3 4\n0 0\n0\n",
+     ask + ready + count + prompts(3) + pair(0, 1) + destroyed, 0},
+    {"farthest_pair_with_fractions", "2\n3\n0 0\n1.5 0\n0.75 1.25\n0\n",
+     ask + ready + count + prompts(3) + pair(0, 1) + destroyed, 0},
+    {"farthest_pair_beyond_int_range", "2\n3\n0 0\n50000 0\n1 0\n0\n",
+     ask + ready + count + prompts(3) + pair(0, 1) + destroyed, 0},
+    {"farthest_pair_near_float_limits", "2\n3\n-3e38 -3e38\n3e38 3e38\n0 0\n0\n",
+     ask + ready + count + prompts(3) + pair(0, 1) + destroyed, 0},
+    {"work_2_count_150_is_cut_to_100", "2\n150\n" + dots_on_a_line(150),
+     ask + ready + count + prompts(100) + pair(0, 99) + destroyed, 0},
+
+    // Input that ends or fails; the stream stays failed, so later reads see nothing more.
+    {"empty_input", "", ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1},
+    {"blank_input", " \n\n\t\n", ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1},
+    {"work_number_not_a_number", "x 1\n", ask + ask + ask + ready + "Wrong number!\n" + destroyed,
+     1},
+    {"work_number_overflows", "99999999999\n",
+     ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1},
+    {"input_ends_after_wrong_numbers", "7\n8\n9\n",
+     ask + ask + ask + ready + "Wrong number!\n" + destroyed, 0},
+    {"work_1_input_ends_before_count", "1\n", ask + ready + count + "Dots not found.\n" + destroyed,
+     1},
+    {"work_1_count_not_a_number", "1\n.5\n", ask + ready + count + "Dots not found.\n" + destroyed,
+     1},
+    {"work_1_input_ends_among_dots", "1\n3\n1 2\n-5",
+     ask + ready + count + prompts(3) + "0 \n1 dot(s) found.\n" + destroyed, 1},
+    {"work_1_letter_among_dots_stops_all_reads", "1\n2\n1 a 5 5\n0\n",
+     ask + ready + count + prompts(2) + "0 \n1 dot(s) found.\n" + destroyed, 1},
+    {"work_1_coordinate_overflows_to_the_largest_float", "1\n1\n1e39 -3e38\n",
+     ask + ready + count + prompts(1) + "0 \n1 dot(s) found.\n" + destroyed, 1},
+    {"work_1_count_overflows_to_the_cut", "1\n99999999999\n",
+     ask + ready + count + prompts(100) + "Dots not found.\n" + destroyed, 1},
+    {"work_2_input_ends_before_count", "2",
+     ask + ready + wrong_count + "Pair not found.\n" + destroyed, 1},
+    {"work_2_input_ends_after_count_1", "2\n1\n",
+     ask + ready + wrong_count + wrong_count + "Pair not found.\n" + destroyed, 1},
+    {"work_2_count_not_a_number", "2\n-\n5\n",
+     ask + ready + wrong_count + "Pair not found.\n" + destroyed, 1},
+    {"work_2_count_overflows_below", "2\n-99999999999\n",
+     ask + ready + wrong_count + "Pair not found.\n" + destroyed, 1},
+    {"work_2_count_overflows_to_the_cut", "2\n99999999999\n",
+     ask + ready + count + prompts(100) + pair(0, 1) + destroyed, 1},
+    // The missing third dot reads as (0, 0), which lies farthest from the second.
+    {"work_2_input_ends_among_dots", "2\n3\n9 9\n10 10\n",
+     ask + ready + count + prompts(3) + pair(1, 2) + destroyed, 1},
+
+    // The final read: its own failure does not count, and it takes surplus input at once.
+    {"final_read_sees_end_of_input", "1\n0\n",
+     ask + ready + count + "Dots not found.\n" + destroyed, 0},
+    {"final_read_sees_a_letter", "1\n0\nz\n", ask + ready + count + "Dots not found.\n" + destroyed,
+     0},
+    {"final_read_takes_surplus_numbers", "1\n0\n5 6 7\n",
+     ask + ready + count + "Dots not found.\n" + destroyed, 0},
+};
+
+void PrintTo(const transcript& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class transcript_test : public testing::TestWithParam<transcript> {};
+
+TEST_P(transcript_test, prints_exactly_and_exits_with_status) {
+    const transcript& row = GetParam();
+    dots_run run = run_dots(row.input);
+    EXPECT_EQ(run.output, row.output);
+    EXPECT_EQ(run.status, row.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(dialogue, transcript_test, testing::ValuesIn(transcripts),
+                         [](const testing::TestParamInfo<transcript>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 if (!isalnum(static_cast<unsigned char>(c))) {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
+
+TEST(output_that_cannot_be_written, ends_with_status_1) {
+    dots_process dots("/dev/full");
+    dots.send("1\n3\n1 2\n-5 1\n3 -1\n0\n");
+    dots.close_input();
+    EXPECT_EQ(dots.finish(), 1);
+}
+
+} // namespace

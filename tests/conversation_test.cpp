@@ -1,5 +1,6 @@
-// Conversations through pipes: each entry is typed only once the prompt that asks for it has
-// arrived, so a prompt still sitting in a buffer while the program waits fails the test.
+// Conversations: each entry is typed only once the prompt that asks for it has arrived, so a
+// prompt still sitting in a buffer while the program waits fails the test. Each runs through
+// pipes, as a script would talk to it, and on a terminal, as a person would.
 #include "dialogue_text.h"
 #include "dots_process.h"
 
@@ -18,7 +19,8 @@ struct step {
 struct conversation {
     const char* name;
     std::vector<step> steps;
-    std::string output;
+    std::string output; // through pipes
+    std::string screen; // on a terminal, with the typed entries echoed
 };
 
 const conversation conversations[] = {
@@ -32,7 +34,24 @@ const conversation conversations[] = {
       {"X[2]:", "3\n"},
       {"Y[2]:", "-1\n"},
       {"0 2 \n2 dot(s) found.\n", "\n\n0\n"}},
-     ask + ready + count + prompts(3) + "0 2 \n2 dot(s) found.\n" + destroyed},
+     ask + ready + count + prompts(3) + "0 2 \n2 dot(s) found.\n" + destroyed,
+     "Enter number of required work (1 or 2):1\n"
+     "Object is ready to solving of first lab.\n"
+     "Object is ready to solving of second lab.\n"
+     "Enter number of dots:3\n"
+     "X[0]:1\n"
+     "Y[0]:2\n"
+     "X[1]:-5\n"
+     "Y[1]:1\n"
+     "X[2]:3\n"
+     "Y[2]:-1\n"
+     "0 2 \n"
+     "2 dot(s) found.\n"
+     "\n"
+     "\n"
+     "0\n"
+     "Object of solving second lab is destroyed.\n"
+     "Object of solving first lab is destroyed.\n"},
     {"work_2_after_a_wrong_count",
      {{ask, "2\n"},
       {count, "1\n"},
@@ -42,32 +61,65 @@ const conversation conversations[] = {
       {"X[1]:", "3\n"},
       {"Y[1]:", "4\n"},
       {pair(0, 1), "7\n"}},
-     ask + ready + wrong_count + count + prompts(2) + pair(0, 1) + destroyed},
+     ask + ready + wrong_count + count + prompts(2) + pair(0, 1) + destroyed,
+     "Enter number of required work (1 or 2):2\n"
+     "Object is ready to solving of first lab.\n"
+     "Object is ready to solving of second lab.\n"
+     "Enter number of dots:1\n"
+     "Number is wrong!\n"
+     "Enter number of dots:2\n"
+     "X[0]:0\n"
+     "Y[0]:0\n"
+     "X[1]:3\n"
+     "Y[1]:4\n"
+     "The pair is 0 and 1 points.\n"
+     "7\n"
+     "Object of solving second lab is destroyed.\n"
+     "Object of solving first lab is destroyed.\n"},
     {"wrong_work_number",
-     {{ask, "3\n"}, {ask + ask, "0\n"}, {ask + ask + ask, "-2\n"}, {"Wrong number!\n", "1\n"}},
-     ask + ask + ask + ready + "Wrong number!\n" + destroyed},
+     {{ask, "3\n"}, {ask, "0\n"}, {ask, "-2\n"}, {"Wrong number!\n", "1\n"}},
+     ask + ask + ask + ready + "Wrong number!\n" + destroyed,
+     "Enter number of required work (1 or 2):3\n"
+     "Enter number of required work (1 or 2):0\n"
+     "Enter number of required work (1 or 2):-2\n"
+     "Object is ready to solving of first lab.\n"
+     "Object is ready to solving of second lab.\n"
+     "Wrong number!\n"
+     "1\n"
+     "Object of solving second lab is destroyed.\n"
+     "Object of solving first lab is destroyed.\n"},
 };
 
 void PrintTo(const conversation& row, std::ostream* os) {
     *os << row.name;
 }
 
-class conversation_test : public testing::TestWithParam<conversation> {};
-
-TEST_P(conversation_test, every_prompt_is_shown_before_the_program_waits) {
-    const conversation& row = GetParam();
-    dots_process dots;
+// Types each entry after its prompt, checking first that the program waits there.
+void converse(dots_process& dots, const conversation& row) {
     for (const step& s : row.steps) {
         ASSERT_TRUE(dots.wait_for(s.prompt)) << "waiting for \"" << s.prompt << "\"; so far:\n"
                                              << dots.output();
-        // Nothing more may come until the entry is typed.
         std::string shown = dots.output();
         dots.drain(50ms);
         ASSERT_EQ(dots.output(), shown) << "printed on without waiting for \"" << s.entry << "\"";
         ASSERT_TRUE(dots.send(s.entry));
     }
+}
+
+class conversation_test : public testing::TestWithParam<conversation> {};
+
+TEST_P(conversation_test, through_pipes) {
+    dots_process dots;
+    converse(dots, GetParam());
     EXPECT_EQ(dots.finish(), 0);
-    EXPECT_EQ(dots.output(), row.output);
+    EXPECT_EQ(dots.output(), GetParam().output);
+}
+
+TEST_P(conversation_test, on_a_terminal) {
+    dots_process dots({console::terminal});
+    converse(dots, GetParam());
+    EXPECT_EQ(dots.finish(), 0);
+    EXPECT_EQ(dots.output(), GetParam().screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(dialogue, conversation_test, testing::ValuesIn(conversations),

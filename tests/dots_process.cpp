@@ -2,16 +2,20 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sstream>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// More than any run of dots may print; past it the run is stopped rather than read on.
+// Far more than any run of dots may print; past it the run is stopped rather than read on.
 constexpr std::size_t output_limit = 16 << 20;
 
 void set_nonblocking(int fd) {
@@ -24,14 +28,43 @@ int millis_until(std::chrono::steady_clock::time_point deadline) {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+// Runs in the child: the launcher's words, if any, then the program.
+[[noreturn]] void exec_dots() {
+    std::vector<std::string> words;
+    if (const char* launcher = std::getenv("DOTS_LAUNCHER")) {
+        std::istringstream split(launcher);
+        for (std::string word; split >> word;) {
+            words.push_back(word);
+        }
+    }
+    words.push_back(DOTS_PATH);
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    // A sanitizer's report must not pass for the program's own exit status 1.
+    setenv("ASAN_OPTIONS", "exitcode=86", 0);
+    setenv("UBSAN_OPTIONS", "exitcode=86:print_stacktrace=1", 0);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
 } // namespace
 
-dots_process::dots_process(const char* output_path) {
-    // A program that stops reading must show up as a failed write here, not kill the test.
+dots_process::dots_process(const dots_options& options)
+    : on_terminal(options.kind == console::terminal) {
+    // A program that stops reading must show up here as a failed write, not kill the test.
     std::signal(SIGPIPE, SIG_IGN);
-    int in[2];
+    int in[2] = {-1, -1};
     int out[2] = {-1, -1};
-    if (pipe2(in, O_CLOEXEC) != 0 || (!output_path && pipe2(out, O_CLOEXEC) != 0)) {
+    int master = -1;
+    if (on_terminal) {
+        master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+            throw std::runtime_error("cannot open a pseudo-terminal");
+        }
+    } else if (pipe2(in, O_CLOEXEC) != 0 || (!options.output_path && pipe2(out, O_CLOEXEC) != 0)) {
         throw std::runtime_error("cannot make pipes");
     }
     pid = fork();
@@ -39,33 +72,55 @@ dots_process::dots_process(const char* output_path) {
         throw std::runtime_error("cannot fork");
     }
     if (pid == 0) {
-        // An ignored SIGPIPE would survive exec; the program must see the usual one.
-        std::signal(SIGPIPE, SIG_DFL);
-        int out_fd = output_path ? open(output_path, O_WRONLY) : out[1];
-        if (out_fd < 0 || dup2(in[0], 0) < 0 || dup2(out_fd, 1) < 0) {
+        // An ignored SIGPIPE survives exec, so the program sees the usual one unless asked.
+        std::signal(SIGPIPE, options.sigpipe_ignored ? SIG_IGN : SIG_DFL);
+        if (on_terminal) {
+            // A session of its own, with the terminal as its controlling one, as a shell gives.
+            int slave = -1;
+            if (setsid() < 0 || (slave = open(ptsname(master), O_RDWR)) < 0 ||
+                ioctl(slave, TIOCSCTTY, 0) < 0) {
+                _exit(126);
+            }
+            in[0] = slave;
+            out[1] = slave;
+        } else if (options.output_path) {
+            out[1] = open(options.output_path, O_WRONLY);
+        }
+        if (out[1] < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0) {
             _exit(126);
         }
-        execl(DOTS_PATH, "dots", static_cast<char*>(nullptr));
-        _exit(127);
+        exec_dots();
     }
-    close(in[0]);
-    to_child = in[1];
+    if (on_terminal) {
+        to_child = master;
+        from_child = fcntl(master, F_DUPFD_CLOEXEC, 0);
+    } else {
+        close(in[0]);
+        to_child = in[1];
+        if (!options.output_path) {
+            close(out[1]);
+            from_child = out[0];
+        }
+    }
     set_nonblocking(to_child);
-    if (!output_path) {
-        close(out[1]);
-        from_child = out[0];
+    if (from_child >= 0) {
         set_nonblocking(from_child);
     }
 }
 
 dots_process::~dots_process() {
-    close_input();
-    if (from_child >= 0) {
-        close(from_child);
-    }
+    close_fd(to_child);
+    close_fd(from_child);
     if (pid > 0) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+    }
+}
+
+void dots_process::close_fd(int& fd) {
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
     }
 }
 
@@ -102,8 +157,8 @@ template <class Done> bool dots_process::pump(clock::time_point deadline, Done d
                         kill(pid, SIGKILL);
                     }
                 } else if (got == 0 || errno != EAGAIN) {
-                    close(from_child);
-                    from_child = -1;
+                    // A terminal whose program has ended answers EIO rather than end of file.
+                    close_fd(from_child);
                 }
             } else {
                 ssize_t put = write(to_child, pending.data(), pending.size());
@@ -111,7 +166,7 @@ template <class Done> bool dots_process::pump(clock::time_point deadline, Done d
                     pending.erase(0, static_cast<std::size_t>(put));
                 } else if (errno != EAGAIN) {
                     pending.clear();
-                    close_input();
+                    close_fd(to_child);
                 }
             }
         }
@@ -119,24 +174,32 @@ template <class Done> bool dots_process::pump(clock::time_point deadline, Done d
 }
 
 bool dots_process::send(const std::string& text, std::chrono::milliseconds timeout) {
+    seen_at_last_entry = out_text.size();
     pending += text;
     return pump(clock::now() + timeout, [&] { return pending.empty() || to_child < 0; }) &&
            pending.empty();
 }
 
 void dots_process::close_input() {
-    if (to_child >= 0) {
-        close(to_child);
-        to_child = -1;
+    if (on_terminal) {
+        send("\x04"); // the terminal's end of file, at the start of a line
+    } else {
+        close_fd(to_child);
     }
 }
 
+void dots_process::close_output() {
+    close_fd(from_child);
+}
+
 bool dots_process::wait_for(const std::string& tail, std::chrono::milliseconds timeout) {
-    auto ends_with_tail = [&] {
-        return out_text.size() >= tail.size() &&
-               out_text.compare(out_text.size() - tail.size(), tail.size(), tail) == 0;
+    auto arrived = [&] {
+        std::string shown = output();
+        std::size_t fresh = out_text.size() - seen_at_last_entry;
+        return fresh > 0 && shown.size() >= tail.size() &&
+               shown.compare(shown.size() - tail.size(), tail.size(), tail) == 0;
     };
-    return pump(clock::now() + timeout, ends_with_tail);
+    return pump(clock::now() + timeout, arrived);
 }
 
 void dots_process::drain(std::chrono::milliseconds quiet) {
@@ -148,8 +211,7 @@ int dots_process::finish(std::chrono::milliseconds timeout) {
     pump(deadline, [&] { return from_child < 0; });
     int status = 0;
     for (;;) {
-        pid_t ended = waitpid(pid, &status, WNOHANG);
-        if (ended == pid) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
             pid = -1;
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
@@ -158,6 +220,19 @@ int dots_process::finish(std::chrono::milliseconds timeout) {
         }
         std::this_thread::sleep_for(1ms);
     }
+}
+
+std::string dots_process::output() const {
+    if (!on_terminal) {
+        return out_text;
+    }
+    std::string shown;
+    for (std::size_t i = 0; i < out_text.size(); ++i) {
+        if (!(out_text[i] == '\r' && i + 1 < out_text.size() && out_text[i + 1] == '\n')) {
+            shown += out_text[i];
+        }
+    }
+    return shown;
 }
 
 dots_run run_dots(const std::string& input, std::chrono::milliseconds timeout) {

@@ -6,42 +6,63 @@
 
 using namespace std::chrono_literals;
 
-// One run of the built dots, with its standard input and output on pipes (or its output on a
-// file), so that a test can feed it, read it and wait for it without ever blocking for good.
+// Where the program's standard input and output are connected.
+enum class console {
+    pipes,    // as when a script feeds it
+    terminal, // a pseudo-terminal, as when a person types at it: entries echo, lines end in \r\n
+};
+
+struct dots_options {
+    console kind = console::pipes;
+    // With a path, standard output goes to that file instead of back to the test.
+    const char* output_path = nullptr;
+    // As under a parent that ignores SIGPIPE: writes to a closed pipe fail instead of killing.
+    bool sigpipe_ignored = false;
+};
+
+// One run of the built dots that a test can feed, read and wait for, every wait bounded.
+//
+// DOTS_LAUNCHER in the environment, such as "valgrind --error-exitcode=86", is put in front
+// of the program's path, to run every dialogue under a checker.
 class dots_process {
   public:
-    // With a path, the program's standard output goes to that file instead of to the test.
-    explicit dots_process(const char* output_path = nullptr);
+    explicit dots_process(const dots_options& options = {});
     ~dots_process();
     dots_process(const dots_process&) = delete;
     dots_process& operator=(const dots_process&) = delete;
 
-    // Writes text to the program's input; reads its output meanwhile, so neither side stalls
-    // on a full pipe. False when the deadline passed or the program stopped reading.
+    // Writes text to the program's input, reading its output meanwhile so that neither side
+    // stalls on a full pipe. False when the deadline passed or the program stopped reading.
     bool send(const std::string& text, std::chrono::milliseconds timeout = 5s);
+    // Ends the input: closes the pipe, or types the end-of-file character on a terminal.
     void close_input();
-    // Reads output until it ends with `tail`; false when the deadline passed first.
+    // Stops reading the output, as `head` does once it has what it wants.
+    void close_output();
+    // Reads output until something has come since the last entry and it ends with `tail`.
+    // False when the deadline passed first.
     bool wait_for(const std::string& tail, std::chrono::milliseconds timeout = 5s);
-    // Reads whatever comes within `quiet` without expecting anything.
+    // Reads whatever comes within `quiet`, expecting nothing.
     void drain(std::chrono::milliseconds quiet);
     // Waits for the program to end and returns its exit status, 128 + the signal that ended it,
-    // or -1 when it did not end in time and was killed.
+    // or -1 when it did not end in time (it is then killed).
     int finish(std::chrono::milliseconds timeout = 5s);
 
-    const std::string& output() const {
-        return out_text;
-    }
+    // Everything read so far; from a terminal with its \r\n line ends made \n.
+    std::string output() const;
 
   private:
     using clock = std::chrono::steady_clock;
     // Moves bytes both ways until `done` says so or the deadline passes.
     template <class Done> bool pump(clock::time_point deadline, Done done);
+    void close_fd(int& fd);
 
+    bool on_terminal;
     pid_t pid = -1;
     int to_child = -1;
     int from_child = -1;
     std::string pending;
     std::string out_text;
+    std::size_t seen_at_last_entry = 0;
 };
 
 struct dots_run {

@@ -41,7 +41,7 @@ std::string indices(int n) {
     return all;
 }
 
-const transcript transcripts[] = {
+const transcript whole_dialogues[] = {
     // Choosing the work
     {"typical_run_of_work_1", "1\n3\n1 2\n-5 1\n3 -1\n0\n",
      ask + ready + count + prompts(3) + "0 2 \n2 dot(s) found.\n" + destroyed, 0},
@@ -86,15 +86,26 @@ const transcript transcripts[] = {
     {"work_2_count_150_is_cut_to_100", "2\n150\n" + dots_on_a_line(150),
      ask + ready + count + prompts(100) + pair(0, 99) + destroyed, 0},
 
-    // Input that ends or fails; the stream stays failed, so later reads see nothing more.
+    // The final read: its own failure does not count, and it takes surplus input at once.
+    {"final_read_sees_end_of_input", "1\n0\n",
+     ask + ready + count + "Dots not found.\n" + destroyed, 0},
+    {"input_ends_after_wrong_numbers", "7\n8\n9\n",
+     ask + ask + ask + ready + "Wrong number!\n" + destroyed, 0},
+    {"final_read_sees_a_letter", "1\n0\nz\n", ask + ready + count + "Dots not found.\n" + destroyed,
+     0},
+    {"final_read_takes_surplus_numbers", "1\n0\n5 6 7\n",
+     ask + ready + count + "Dots not found.\n" + destroyed, 0},
+};
+
+// Input that ends or fails before the final read. The stream stays failed, so later reads see
+// nothing more; these are the runs that use whatever a failed read left behind.
+const transcript early_endings[] = {
     {"empty_input", "", ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1},
     {"blank_input", " \n\n\t\n", ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1},
     {"work_number_not_a_number", "x 1\n", ask + ask + ask + ready + "Wrong number!\n" + destroyed,
      1},
     {"work_number_overflows", "99999999999\n",
      ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1},
-    {"input_ends_after_wrong_numbers", "7\n8\n9\n",
-     ask + ask + ask + ready + "Wrong number!\n" + destroyed, 0},
     {"work_1_input_ends_before_count", "1\n", ask + ready + count + "Dots not found.\n" + destroyed,
      1},
     {"work_1_count_not_a_number", "1\n.5\n", ask + ready + count + "Dots not found.\n" + destroyed,
@@ -120,14 +131,6 @@ const transcript transcripts[] = {
     // The missing third dot reads as (0, 0), which lies farthest from the second.
     {"work_2_input_ends_among_dots", "2\n3\n9 9\n10 10\n",
      ask + ready + count + prompts(3) + pair(1, 2) + destroyed, 1},
-
-    // The final read: its own failure does not count, and it takes surplus input at once.
-    {"final_read_sees_end_of_input", "1\n0\n",
-     ask + ready + count + "Dots not found.\n" + destroyed, 0},
-    {"final_read_sees_a_letter", "1\n0\nz\n", ask + ready + count + "Dots not found.\n" + destroyed,
-     0},
-    {"final_read_takes_surplus_numbers", "1\n0\n5 6 7\n",
-     ask + ready + count + "Dots not found.\n" + destroyed, 0},
 };
 
 void PrintTo(const transcript& row, std::ostream* os) {
@@ -143,22 +146,17 @@ TEST_P(transcript_test, prints_exactly_and_exits_with_status) {
     EXPECT_EQ(run.status, row.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(dialogue, transcript_test, testing::ValuesIn(transcripts),
-                         [](const testing::TestParamInfo<transcript>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) {
-                                 if (!isalnum(static_cast<unsigned char>(c))) {
-                                     c = '_';
-                                 }
-                             }
-                             return name;
-                         });
-
-TEST(output_that_cannot_be_written, ends_with_status_1) {
-    dots_process dots("/dev/full");
-    dots.send("1\n3\n1 2\n-5 1\n3 -1\n0\n");
-    dots.close_input();
-    EXPECT_EQ(dots.finish(), 1);
+std::string row_name(const testing::TestParamInfo<transcript>& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
 }
+
+INSTANTIATE_TEST_SUITE_P(whole, transcript_test, testing::ValuesIn(whole_dialogues), row_name);
+INSTANTIATE_TEST_SUITE_P(early_end, transcript_test, testing::ValuesIn(early_endings), row_name);
 
 } // namespace

@@ -1,0 +1,45 @@
+// Output that cannot be written: the run must end at once, and not report success.
+#include "dialogue_text.h"
+#include "dots_process.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Far more input than any dialogue takes: work 2 with a wrong count on every line.
+const std::string endless_wrong_counts = "2\n" + std::string(1 << 20, '\n') + [] {
+    std::string lines;
+    for (int i = 0; i < 100000; ++i) {
+        lines += "1\n";
+    }
+    return lines;
+}();
+
+TEST(output_failure, full_device_ends_with_status_1) {
+    dots_process dots({console::pipes, "/dev/full"});
+    dots.send("1\n3\n1 2\n-5 1\n3 -1\n0\n");
+    dots.close_input();
+    EXPECT_EQ(dots.finish(), 1);
+}
+
+// As `dots | head -c 10` under a shell: the next write after the reader is gone kills it.
+TEST(output_failure, closed_reader_ends_the_run_at_once) {
+    dots_process dots;
+    ASSERT_TRUE(dots.wait_for(text::ask));
+    dots.close_output();
+    dots.send(endless_wrong_counts, 2s);
+    EXPECT_EQ(dots.finish(2s), 128 + SIGPIPE);
+}
+
+// Under a parent that ignores SIGPIPE the writes only fail; the endless count prompt must still
+// end without waiting for the input to run out.
+TEST(output_failure, closed_reader_with_sigpipe_ignored_ends_with_status_1) {
+    dots_process dots({console::pipes, nullptr, true});
+    ASSERT_TRUE(dots.wait_for(text::ask));
+    dots.close_output();
+    dots.send(endless_wrong_counts, 2s);
+    EXPECT_EQ(dots.finish(2s), 1);
+}
+
+} // namespace

@@ -23,6 +23,14 @@ bool ends_with(const std::string& text, const std::string& tail) {
 
 } // namespace
 
+// The driver's first run would turn off the stdio sync, and turning it off puts new buffers
+// into the standard streams, over the ones set here. Done once before any run, it is a no-op
+// for the driver.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::ios::sync_with_stdio(false);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out;

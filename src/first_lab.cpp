@@ -11,7 +11,7 @@ first_lab_t::~first_lab_t() {
 }
 
 void first_lab_t::read_dots() {
-    std::cout << "Enter number of dots:" << std::flush;
+    std::cout << "Enter number of dots:";
     std::cin >> n;
     // A larger count is cut silently: the table holds no more, and whatever the user typed
     // beyond the hundredth dot is left for the final read.
@@ -19,9 +19,9 @@ void first_lab_t::read_dots() {
         n = capacity;
     }
     for (int i = 0; i < n; ++i) {
-        std::cout << "X[" << i << "]:" << std::flush;
+        std::cout << "X[" << i << "]:";
         std::cin >> x[i];
-        std::cout << "Y[" << i << "]:" << std::flush;
+        std::cout << "Y[" << i << "]:";
         std::cin >> y[i];
     }
 }

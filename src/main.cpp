@@ -8,7 +8,7 @@
 int ask_work_number(int attempts) {
     int value = 0;
     do {
-        std::cout << "Enter number of required work (1 or 2):" << std::flush;
+        std::cout << "Enter number of required work (1 or 2):";
         // A read that fails on ended input leaves its target as it was.
         value = 0;
         std::cin >> value;
@@ -21,6 +21,12 @@ int ask_work_number(int attempts) {
 }
 
 int main() {
+    // Nothing here uses C stdio, and keeping the two in step costs more than the dialogue itself.
+    std::ios::sync_with_stdio(false);
+    // Every prompt must be on screen before the program waits for its entry: with standard
+    // input tied to standard output, every read flushes the output first, so the prompts need
+    // no flush of their own.
+    std::cin.tie(&std::cout);
     bool input_failed = false;
     // The works live in a block of their own so that their destroyed lines are written before
     // the exit status is settled: a line that could not be written must make the run fail.

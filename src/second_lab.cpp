@@ -18,7 +18,7 @@ second_lab_t::~second_lab_t() {
 
 void second_lab_t::read_dots() {
     for (;;) {
-        std::cout << "Enter number of dots:" << std::flush;
+        std::cout << "Enter number of dots:";
         // A read that fails on ended input leaves its target as it was.
         n = 0;
         std::cin >> n;
@@ -38,9 +38,9 @@ void second_lab_t::read_dots() {
         }
     }
     for (int i = 0; i < n; ++i) {
-        std::cout << "X[" << i << "]:" << std::flush;
+        std::cout << "X[" << i << "]:";
         std::cin >> x[i];
-        std::cout << "Y[" << i << "]:" << std::flush;
+        std::cout << "Y[" << i << "]:";
         std::cin >> y[i];
     }
 }

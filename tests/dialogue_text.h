@@ -13,13 +13,19 @@ const std::string destroyed =
 const std::string count = "Enter number of dots:";
 const std::string wrong_count = "Enter number of dots:Number is wrong!\n";
 
-// The coordinate prompts for dots 0 to n - 1: "X[0]:Y[0]:X[1]:Y[1]:..."
-inline std::string prompts(int n) {
+// The pieces for i from 0 to n - 1, one after another.
+template <class Piece> std::string each(int n, Piece piece) {
     std::string all;
     for (int i = 0; i < n; ++i) {
-        all += "X[" + std::to_string(i) + "]:Y[" + std::to_string(i) + "]:";
+        all += piece(i);
     }
     return all;
+}
+
+// The coordinate prompts for dots 0 to n - 1: "X[0]:Y[0]:X[1]:Y[1]:..."
+inline std::string prompts(int n) {
+    return each(n,
+                [](int i) { return "X[" + std::to_string(i) + "]:Y[" + std::to_string(i) + "]:"; });
 }
 
 inline std::string pair(int first, int second) {

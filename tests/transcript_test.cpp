@@ -16,30 +16,11 @@ struct transcript {
     int status;
 };
 
-// n dots (i, 0) for i from 0: the farthest pair among the first k of them is 0 and k - 1.
-std::string dots_on_a_line(int n) {
-    std::string all;
-    for (int i = 0; i < n; ++i) {
-        all += std::to_string(i) + " 0\n";
-    }
-    return all;
-}
-
-std::string repeated(const std::string& piece, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) {
-        all += piece;
-    }
-    return all;
-}
-
-std::string indices(int n) {
-    std::string all;
-    for (int i = 0; i < n; ++i) {
-        all += std::to_string(i) + " ";
-    }
-    return all;
-}
+// Dots for the count of 150: every one counted by work 1; (i, 0) for work 2, so that the farthest
+// pair among the first k is 0 and k - 1.
+const std::string dots_all_counted = each(150, [](int) { return "1 1\n"; });
+const std::string dots_on_a_line = each(150, [](int i) { return std::to_string(i) + " 0\n"; });
+const std::string all_100_listed = each(100, [](int i) { return std::to_string(i) + " "; });
 
 const transcript whole_dialogues[] = {
     // Choosing the work
@@ -61,8 +42,8 @@ const transcript whole_dialogues[] = {
      ask + ready + count + prompts(1) + "0 \n1 dot(s) found.\n" + destroyed, 0},
     {"count_0", "1\n0\n0\n", ask + ready + count + "Dots not found.\n" + destroyed, 0},
     {"count_minus_3", "1\n-3\n0\n", ask + ready + count + "Dots not found.\n" + destroyed, 0},
-    {"work_1_count_150_is_cut_to_100", "1\n150\n" + repeated("1 1\n", 150),
-     ask + ready + count + prompts(100) + indices(100) + "\n100 dot(s) found.\n" + destroyed, 0},
+    {"work_1_count_150_is_cut_to_100", "1\n150\n" + dots_all_counted,
+     ask + ready + count + prompts(100) + all_100_listed + "\n100 dot(s) found.\n" + destroyed, 0},
     {"tokens_run_into_one_another", "1 2 1.5-1-.5+1e0 0",
      ask + ready + count + prompts(2) + "0 1 \n2 dot(s) found.\n" + destroyed, 0},
     {"count_1.5_leaves_.5_for_the_first_x", "1\n1.5 -0.4\n0\n",
@@ -83,7 +64,7 @@ const transcript whole_dialogues[] = {
      ask + ready + count + prompts(3) + pair(0, 1) + destroyed, 0},
     {"farthest_pair_near_float_limits", "2\n3\n-3e38 -3e38\n3e38 3e38\n0 0\n0\n",
      ask + ready + count + prompts(3) + pair(0, 1) + destroyed, 0},
-    {"work_2_count_150_is_cut_to_100", "2\n150\n" + dots_on_a_line(150),
+    {"work_2_count_150_is_cut_to_100", "2\n150\n" + dots_on_a_line,
      ask + ready + count + prompts(100) + pair(0, 99) + destroyed, 0},
 
     // The final read: its own failure does not count, and it takes surplus input at once.

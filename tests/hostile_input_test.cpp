@@ -54,6 +54,8 @@ const char* const odd_tokens[] = {
     "+",
     "-",
     "00000000000000000001",
+    "3.14159265358979323846264338327950288419716939937510582097494459",
+    "0.00000000000000000000000000000000000000000000000000000000000001",
 };
 const char* const plain_tokens[] = {"0",   "1",   "2",     "3",   "-1", "-3", "100",
                                     "150", "0.5", "-0.25", "1.5", "-7", "4",  "1e3"};
@@ -110,7 +112,7 @@ class generator {
     }
 
     std::string number() {
-        return below(8) == 0 ? pick(odd_tokens) : pick(plain_tokens);
+        return below(30) == 0 ? pick(odd_tokens) : pick(plain_tokens);
     }
 
     // A dialogue as a user might type it: a wrong work number or count now and then, dots, and

@@ -1,6 +1,8 @@
 // The whole dialogue with the fuzzer's bytes as standard input. Besides crashes, sanitizer
 // reports and hangs, which the fuzzer catches itself, every run must frame its output with the
 // first prompt and the two destroyed lines, and print within bounds.
+#include "dialogue_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,19 +11,6 @@
 #include <string>
 
 int dots_main();
-
-namespace {
-
-bool starts_with(const std::string& text, const std::string& head) {
-    return text.compare(0, head.size(), head) == 0;
-}
-
-bool ends_with(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-} // namespace
 
 // The driver's first run would turn off the stdio sync, and turning it off puts new buffers
 // into the standard streams, over the ones set here. Done once before any run, it is a no-op
@@ -42,10 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::cout.rdbuf(old_out);
 
     const std::string shown = out.str();
-    if (!starts_with(shown, "Enter number of required work (1 or 2):") ||
-        !ends_with(shown, "Object of solving second lab is destroyed.\n"
-                          "Object of solving first lab is destroyed.\n") ||
-        shown.size() > 8192 + 60 * size) {
+    if (!text::starts_with(shown, text::ask) || !text::ends_with(shown, text::destroyed) ||
+        shown.size() > text::most_output(size)) {
         std::cerr << "dialogue out of shape:\n" << shown;
         std::abort();
     }

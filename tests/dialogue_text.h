@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The texts of the dialogue that many runs share, spelled once.
@@ -26,6 +27,22 @@ template <class Piece> std::string each(int n, Piece piece) {
 inline std::string prompts(int n) {
     return each(n,
                 [](int i) { return "X[" + std::to_string(i) + "]:Y[" + std::to_string(i) + "]:"; });
+}
+
+// The most a run may print for an input of this many bytes. The fixed part holds any dialogue
+// of 100 dots; only work 2's wrong-count lines repeat, once for each count read, and every count
+// takes input.
+inline std::size_t most_output(std::size_t input_bytes) {
+    return 8192 + 60 * input_bytes;
+}
+
+inline bool starts_with(const std::string& text, const std::string& head) {
+    return text.compare(0, head.size(), head) == 0;
+}
+
+inline bool ends_with(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 inline std::string pair(int first, int second) {

@@ -1,5 +1,7 @@
 #include "dots_process.h"
 
+#include "dialogue_text.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -194,10 +196,7 @@ void dots_process::close_output() {
 
 bool dots_process::wait_for(const std::string& tail, std::chrono::milliseconds timeout) {
     auto arrived = [&] {
-        std::string shown = output();
-        std::size_t fresh = out_text.size() - seen_at_last_entry;
-        return fresh > 0 && shown.size() >= tail.size() &&
-               shown.compare(shown.size() - tail.size(), tail.size(), tail) == 0;
+        return out_text.size() > seen_at_last_entry && text::ends_with(output(), tail);
     };
     return pump(clock::now() + timeout, arrived);
 }

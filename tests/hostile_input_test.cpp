@@ -145,11 +145,6 @@ class generator {
     std::mt19937 rng;
 };
 
-bool ends_with(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // Every read before the final one follows a prompt of its own: the work number and the count
 // read an int, a coordinate a float. Replaying those reads on the same input tells whether one
 // of them failed, and so which status the run has earned.
@@ -190,9 +185,9 @@ TEST(hostile_input, every_run_ends_framed_bounded_and_with_its_status) {
                      ", input \"" + escaped(input) + "\"");
         dots_run run = run_dots(input, 5s);
         ASSERT_NE(run.status, -1) << "did not end";
-        EXPECT_EQ(run.output.compare(0, ask.size(), ask), 0) << run.output;
+        EXPECT_TRUE(starts_with(run.output, ask)) << run.output;
         EXPECT_TRUE(ends_with(run.output, destroyed)) << run.output;
-        EXPECT_LE(run.output.size(), 8192 + 60 * input.size());
+        EXPECT_LE(run.output.size(), most_output(input.size()));
         EXPECT_EQ(run.status, earned_status(input, run.output)) << run.output;
     }
 }

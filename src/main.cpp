@@ -1,4 +1,5 @@
 #include "first_lab.h"
+#include "number_reader.h"
 #include "second_lab.h"
 
 #include <iostream>
@@ -27,6 +28,8 @@ int main() {
     // input tied to standard output, every read flushes the output first, so the prompts need
     // no flush of their own.
     std::cin.tie(&std::cout);
+    // The same numbers from the same text with every standard library, in bounded memory.
+    use_number_reader(std::cin);
     bool input_failed = false;
     // The works live in a block of their own so that their destroyed lines are written before
     // the exit status is settled: a line that could not be written must make the run fail.

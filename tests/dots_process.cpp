@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -39,7 +40,8 @@ int millis_until(std::chrono::steady_clock::time_point deadline) {
             words.push_back(word);
         }
     }
-    words.push_back(DOTS_PATH);
+    const char* program = std::getenv("DOTS_PROGRAM");
+    words.push_back(program ? program : DOTS_PATH);
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
@@ -136,7 +138,7 @@ template <class Done> bool dots_process::pump(clock::time_point deadline, Done d
         if (from_child >= 0) {
             fds[count++] = {from_child, POLLIN, 0};
         }
-        if (to_child >= 0 && !pending.empty()) {
+        if (to_child >= 0 && sent < pending.size()) {
             fds[count++] = {to_child, POLLOUT, 0};
         }
         int wait = millis_until(deadline);
@@ -163,11 +165,10 @@ template <class Done> bool dots_process::pump(clock::time_point deadline, Done d
                     close_fd(from_child);
                 }
             } else {
-                ssize_t put = write(to_child, pending.data(), pending.size());
+                ssize_t put = write(to_child, pending.data() + sent, pending.size() - sent);
                 if (put > 0) {
-                    pending.erase(0, static_cast<std::size_t>(put));
+                    sent += static_cast<std::size_t>(put);
                 } else if (errno != EAGAIN) {
-                    pending.clear();
                     close_fd(to_child);
                 }
             }
@@ -177,9 +178,11 @@ template <class Done> bool dots_process::pump(clock::time_point deadline, Done d
 
 bool dots_process::send(const std::string& text, std::chrono::milliseconds timeout) {
     seen_at_last_entry = out_text.size();
+    pending.erase(0, sent);
+    sent = 0;
     pending += text;
-    return pump(clock::now() + timeout, [&] { return pending.empty() || to_child < 0; }) &&
-           pending.empty();
+    return pump(clock::now() + timeout, [&] { return sent == pending.size() || to_child < 0; }) &&
+           sent == pending.size();
 }
 
 void dots_process::close_input() {
@@ -210,8 +213,10 @@ int dots_process::finish(std::chrono::milliseconds timeout) {
     pump(deadline, [&] { return from_child < 0; });
     int status = 0;
     for (;;) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
+        rusage usage{};
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) {
             pid = -1;
+            peak_kib = usage.ru_maxrss;
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         if (clock::now() >= deadline) {
@@ -241,5 +246,5 @@ dots_run run_dots(const std::string& input, std::chrono::milliseconds timeout) {
     dots.close_input();
     int status = dots.finish(std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now()));
-    return {dots.output(), status};
+    return {dots.output(), status, dots.peak_memory_kib()};
 }

@@ -22,8 +22,9 @@ struct dots_options {
 
 // One run of the built dots that a test can feed, read and wait for, every wait bounded.
 //
-// DOTS_LAUNCHER in the environment, such as "valgrind --error-exitcode=86", is put in front
-// of the program's path, to run every dialogue under a checker.
+// DOTS_PROGRAM in the environment names another build of dots to run, such as one made for
+// another platform; DOTS_LAUNCHER, such as "valgrind --error-exitcode=86" or an emulator, is put
+// in front of the program's path.
 class dots_process {
   public:
     explicit dots_process(const dots_options& options = {});
@@ -49,6 +50,10 @@ class dots_process {
 
     // Everything read so far; from a terminal with its \r\n line ends made \n.
     std::string output() const;
+    // The most memory the program (or its launcher) held, once it has finished.
+    long peak_memory_kib() const {
+        return peak_kib;
+    }
 
   private:
     using clock = std::chrono::steady_clock;
@@ -60,14 +65,18 @@ class dots_process {
     pid_t pid = -1;
     int to_child = -1;
     int from_child = -1;
+    // Input still to write: the bytes of `pending` from `sent` on.
     std::string pending;
+    std::size_t sent = 0;
     std::string out_text;
     std::size_t seen_at_last_entry = 0;
+    long peak_kib = 0;
 };
 
 struct dots_run {
     std::string output;
     int status;
+    long peak_memory_kib;
 };
 
 // Feeds the whole input through a pipe, closes it and collects everything the program prints.

@@ -3,6 +3,8 @@
 // The inputs are generated from a seed (DOTS_SEED, or a fixed one) that a failure prints.
 #include "dialogue_text.h"
 #include "dots_process.h"
+#include "number_reader.h"
+#include "odd_tokens.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -15,48 +17,6 @@ using namespace text;
 
 constexpr int runs = 1200;
 
-// Numbers a careless reader mishandles: too long for int or float, signs and points in odd
-// places, an exponent with nothing after it, notations the reader does not take.
-const char* const odd_tokens[] = {
-    "99999999999",
-    "-99999999999",
-    "2147483647",
-    "2147483648",
-    "-2147483648",
-    "-2147483649",
-    "1e39",
-    "-1e39",
-    "3.4028235e38",
-    "1e-50",
-    "1e99999999999",
-    "99999999999999999999999999999",
-    "1e",
-    "1e+",
-    "-e5",
-    "e5",
-    ".",
-    "-.",
-    "+.",
-    "+-1",
-    "--2",
-    "-+3",
-    "1..2",
-    "1.2.3",
-    ".5",
-    "5.",
-    "0x1A",
-    "nan",
-    "inf",
-    "-inf",
-    "1,5",
-    "1_000",
-    "\xd9\xa1",
-    "+",
-    "-",
-    "00000000000000000001",
-    "3.14159265358979323846264338327950288419716939937510582097494459",
-    "0.00000000000000000000000000000000000000000000000000000000000001",
-};
 const char* const plain_tokens[] = {"0",   "1",   "2",     "3",   "-1", "-3", "100",
                                     "150", "0.5", "-0.25", "1.5", "-7", "4",  "1e3"};
 const char* const separators[] = {" ", "\n", "\t", "\r\n", "  \n\n", "\v\f", ""};
@@ -146,10 +106,11 @@ class generator {
 };
 
 // Every read before the final one follows a prompt of its own: the work number and the count
-// read an int, a coordinate a float. Replaying those reads on the same input tells whether one
-// of them failed, and so which status the run has earned.
+// read an int, a coordinate a float. Replaying those reads on the same input, with the same
+// reader, tells whether one of them failed, and so which status the run has earned.
 int earned_status(const std::string& input, const std::string& output) {
     std::istringstream in(input);
+    use_number_reader(in);
     for (std::size_t at = 0; at < output.size(); ++at) {
         if (output.compare(at, ask.size(), ask) == 0 ||
             output.compare(at, count.size(), count) == 0) {

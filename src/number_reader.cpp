@@ -1,0 +1,184 @@
+#include "number_reader.h"
+
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <system_error>
+
+namespace {
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The most significant digits of a real that are kept. A float lies nearest to a decimal text
+// unless the text is a halfway point between two floats, or a float's own value, and those
+// have at most 113 significant digits; so past this many digits only whether one of the rest
+// is non-zero can change the result, and that is all that is kept of them.
+constexpr int kept_digits = 200;
+
+// Counts of digits and exponents stop at this: no input is long enough to reach it by digits,
+// and an exponent far smaller already makes any value overflow or vanish.
+constexpr long long count_limit = 1000000000000000000;
+
+long long clamped(long long value, long long limit) {
+    return value > limit ? limit : value < -limit ? -limit : value;
+}
+
+// Exactly the "C" locale's white space, whatever the library's table says of the other bytes.
+class white_space_t : public std::ctype<char> {
+  public:
+    white_space_t() : std::ctype<char>(table()) {}
+
+  private:
+    static const mask* table() {
+        static mask entries[table_size];
+        const mask* classic = classic_table();
+        for (std::size_t c = 0; c < table_size; ++c) {
+            entries[c] = static_cast<mask>(classic[c] & ~space);
+        }
+        for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+            entries[c] = static_cast<mask>(entries[c] | space);
+        }
+        return entries;
+    }
+};
+
+// The float nearest to 0.DIGITS x 10^exponent, where DIGITS starts with a non-zero digit.
+// `text` has room for "0.", the digits, "e" and the exponent.
+float nearest_float(char* text, int digits, long long exponent) {
+    char* at = text + 2 + digits;
+    *at++ = 'e';
+    // Past 10^5 the exponent overflows or vanishes any value all the same.
+    at = std::to_chars(at, text + kept_digits + 16, clamped(exponent, 100000)).ptr;
+    *at = '\0';
+    float magnitude = 0;
+#if defined(__cpp_lib_to_chars)
+    // Out of range, from_chars leaves the value alone; strtof then tells overflow from underflow.
+    if (std::from_chars(text, at, magnitude).ec == std::errc()) {
+        return magnitude;
+    }
+#endif
+    // The program never leaves the "C" locale, so the point is '.'.
+    return std::strtof(text, nullptr);
+}
+
+} // namespace
+
+number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, std::ios_base&,
+                                                   std::ios_base::iostate& state,
+                                                   long& value) const {
+    bool negative = false;
+    if (in != end && (*in == '+' || *in == '-')) {
+        negative = *in == '-';
+        ++in;
+    }
+    // The dialogue's integers are 32-bit wherever long is wider, so the range is int's; the
+    // digits past the point where it is left are still taken, but not kept.
+    const unsigned long long limit = negative ? 1ull + INT_MAX : INT_MAX;
+    unsigned long long magnitude = 0;
+    bool any_digit = false;
+    bool too_large = false;
+    for (; in != end && is_digit(*in); ++in) {
+        any_digit = true;
+        if (!too_large) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(*in - '0');
+            too_large = magnitude > limit;
+        }
+    }
+    state = in == end ? std::ios_base::eofbit : std::ios_base::goodbit;
+    if (!any_digit) {
+        value = 0;
+        state |= std::ios_base::failbit;
+    } else if (too_large) {
+        value = negative ? INT_MIN : INT_MAX;
+        state |= std::ios_base::failbit;
+    } else {
+        value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
+    }
+    return in;
+}
+
+number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, std::ios_base&,
+                                                   std::ios_base::iostate& state,
+                                                   float& value) const {
+    bool negative = false;
+    if (in != end && (*in == '+' || *in == '-')) {
+        negative = *in == '-';
+        ++in;
+    }
+    // The significant digits go after "0." in `text`, so that the value is 0.DIGITS x 10^shift.
+    char text[kept_digits + 16] = {'0', '.'};
+    int kept = 0;
+    bool dropped_non_zero = false;
+    long long shift = 0;
+    bool any_digit = false;
+    bool point = false;
+    for (; in != end; ++in) {
+        char c = *in;
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!is_digit(c)) {
+            break;
+        }
+        any_digit = true;
+        if (kept == 0 && c == '0') {
+            // A leading zero: after the point it makes the value ten times smaller.
+            shift = point ? clamped(shift - 1, count_limit) : shift;
+            continue;
+        }
+        if (!point) {
+            shift = clamped(shift + 1, count_limit);
+        }
+        if (kept < kept_digits) {
+            text[2 + kept++] = c;
+        } else {
+            dropped_non_zero = dropped_non_zero || c != '0';
+        }
+    }
+    bool whole = any_digit;
+    if (any_digit && in != end && (*in == 'e' || *in == 'E')) {
+        ++in;
+        bool negative_exponent = false;
+        if (in != end && (*in == '+' || *in == '-')) {
+            negative_exponent = *in == '-';
+            ++in;
+        }
+        long long exponent = 0;
+        bool exponent_digit = false;
+        for (; in != end && is_digit(*in); ++in) {
+            exponent_digit = true;
+            exponent = exponent < count_limit / 10 ? exponent * 10 + (*in - '0') : count_limit;
+        }
+        whole = exponent_digit;
+        shift += negative_exponent ? -exponent : exponent;
+    }
+    state = in == end ? std::ios_base::eofbit : std::ios_base::goodbit;
+    if (!whole) {
+        value = 0;
+        state |= std::ios_base::failbit;
+        return in;
+    }
+    float magnitude = 0;
+    if (kept > 0) {
+        if (dropped_non_zero) {
+            // Any non-zero digit past the kept ones only tells that the value lies above them.
+            text[2 + kept++] = '1';
+        }
+        magnitude = nearest_float(text, kept, shift);
+    }
+    if (magnitude > FLT_MAX) {
+        magnitude = FLT_MAX;
+        state |= std::ios_base::failbit;
+    }
+    value = negative ? -magnitude : magnitude;
+    return in;
+}
+
+void use_number_reader(std::istream& in) {
+    // The locale owns both facets and deletes them with itself.
+    in.imbue(std::locale(std::locale(in.getloc(), new white_space_t), new number_reader_t));
+}

@@ -1,0 +1,314 @@
+// The reader the dialogue's input goes through: its grammar as a table that holds with every
+// standard library, and, where the library is libstdc++, the same answers as libstdc++'s own
+// extraction on many generated inputs.
+#include "number_reader.h"
+#include "odd_tokens.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+enum class kind { integer, real };
+
+struct read_row {
+    const char* name;
+    std::string input;
+    kind type;
+    double value; // every int and float is exact as a double
+    bool failed;
+    std::string left; // what the read leaves in the input
+};
+
+const std::string many_zeros(100000, '0');
+// Halfway between 1 and the float above it.
+const std::string halfway = "1.000000059604644775390625";
+
+const read_row rows[] = {
+    // Integers
+    {"integer", "42 7", kind::integer, 42, false, " 7"},
+    {"integer_signs", "+5", kind::integer, 5, false, ""},
+    {"negative_integer", "-17x", kind::integer, -17, false, "x"},
+    {"integer_stops_at_point", "1.5", kind::integer, 1, false, ".5"},
+    {"integer_hexadecimal_is_0_then_x", "0x10", kind::integer, 0, false, "x10"},
+    {"integer_leading_zeros", "00000000000000000000001", kind::integer, 1, false, ""},
+    {"integer_largest", "2147483647", kind::integer, INT_MAX, false, ""},
+    {"integer_smallest", "-2147483648", kind::integer, INT_MIN, false, ""},
+    {"integer_above_range", "2147483648 1", kind::integer, INT_MAX, true, " 1"},
+    {"integer_below_range", "-2147483649", kind::integer, INT_MIN, true, ""},
+    {"integer_of_any_length", "1" + many_zeros + "x", kind::integer, INT_MAX, true, "x"},
+    {"integer_sign_alone", "- 1", kind::integer, 0, true, " 1"},
+    {"integer_two_signs", "--2", kind::integer, 0, true, "-2"},
+    {"integer_letter", "abc", kind::integer, 0, true, "abc"},
+    {"integer_point_first", ".5", kind::integer, 0, true, ".5"},
+    {"integer_empty", "", kind::integer, 0, true, ""},
+
+    // White space: exactly the six of the "C" locale
+    {"white_space_skipped", " \t\n\v\f\r5", kind::integer, 5, false, ""},
+    {"no_break_space_is_no_white_space",
+     "\xa0"
+     "5",
+     kind::integer, 0, true,
+     "\xa0"
+     "5"},
+    {"blank_input", " \n\t", kind::real, 0, true, ""},
+
+    // Reals: the grammar
+    {"real", "1.5 2", kind::real, 1.5, false, " 2"},
+    {"real_signs", "+.5", kind::real, 0.5, false, ""},
+    {"real_point_last", "5.", kind::real, 5, false, ""},
+    {"real_exponent", "-1.5e3", kind::real, -1500, false, ""},
+    {"real_exponent_after_point", "1.E+2", kind::real, 100, false, ""},
+    {"real_second_point_stays", "1.2.3", kind::real, 1.2f, false, ".3"},
+    {"real_second_exponent_stays", "1e5e3", kind::real, 1e5, false, "e3"},
+    {"real_no_point_in_exponent", "1e5.3", kind::real, 1e5, false, ".3"},
+    {"real_sign_stops_a_number", "1.5-1", kind::real, 1.5, false, "-1"},
+    {"real_hexadecimal_is_0_then_x", "0x10", kind::real, 0, false, "x10"},
+    {"real_comma_stays", "1,5", kind::real, 1, false, ",5"},
+    {"real_exponent_without_digits", "1e x", kind::real, 0, true, " x"},
+    {"real_exponent_sign_without_digits", "1e+", kind::real, 0, true, ""},
+    {"real_point_alone", ".", kind::real, 0, true, ""},
+    {"real_sign_alone", "-", kind::real, 0, true, ""},
+    {"real_point_without_digits_takes_no_exponent", ".e5", kind::real, 0, true, "e5"},
+    {"real_two_signs", "+-1", kind::real, 0, true, "-1"},
+    {"real_no_infinity", "inf", kind::real, 0, true, "inf"},
+    {"real_no_nan", "nan", kind::real, 0, true, "nan"},
+    {"real_negative_zero", "-0", kind::real, -0.0, false, ""},
+
+    // Reals: the value
+    {"real_nearest_float", "0.1", kind::real, 0.1f, false, ""},
+    {"real_largest_float", "3.4028235e38", kind::real, FLT_MAX, false, ""},
+    {"real_above_largest_float", "1e39", kind::real, FLT_MAX, true, ""},
+    {"real_below_lowest_float", "-1e39", kind::real, -FLT_MAX, true, ""},
+    // The halfway point between the largest float and 2^128 rounds to even: up, out of range.
+    {"real_halfway_past_largest", "340282356779733661637539395458142568448", kind::real, FLT_MAX,
+     true, ""},
+    {"real_just_below_halfway_past_largest", "340282356779733661637539395458142568447", kind::real,
+     FLT_MAX, false, ""},
+    {"real_smallest_subnormal", "1.4e-45", kind::real, 0x1p-149, false, ""},
+    {"real_below_half_the_smallest_subnormal_is_0", "7e-46", kind::real, 0, false, ""},
+    {"real_vanishing_keeps_its_sign", "-1e-50", kind::real, -0.0, false, ""},
+    {"real_exponent_of_any_length", "1e99999999999999999999999999", kind::real, FLT_MAX, true, ""},
+    {"real_negative_exponent_of_any_length", "1e-99999999999999999999999999", kind::real, 0, false,
+     ""},
+    {"real_zero_with_a_huge_exponent", "0e99999999999999999999999999", kind::real, 0, false, ""},
+    {"real_long_integer_part_and_exponent", "1" + many_zeros + "e-100000", kind::real, 1, false,
+     ""},
+    {"real_long_fraction_and_exponent", "0." + many_zeros + "25e100001", kind::real, 2.5, false,
+     ""},
+    {"real_halfway_rounds_to_even", halfway, kind::real, 1, false, ""},
+    {"real_halfway_then_zeros_rounds_to_even", halfway + many_zeros, kind::real, 1, false, ""},
+    {"real_halfway_then_a_far_digit_rounds_up", halfway + many_zeros + "1", kind::real, 1 + 0x1p-23,
+     false, ""},
+};
+
+void PrintTo(const read_row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+std::string left_in(std::istream& in) {
+    return std::string(std::istreambuf_iterator<char>(in.rdbuf()), {});
+}
+
+class number_reader_test : public testing::TestWithParam<read_row> {};
+
+TEST_P(number_reader_test, reads_value_state_and_leaves_the_rest) {
+    const read_row& row = GetParam();
+    std::istringstream in(row.input);
+    use_number_reader(in);
+    // Input that ends before a number leaves the target as it was.
+    bool blank = row.input.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
+    double expected = blank ? -7 : row.value;
+    if (row.type == kind::integer) {
+        int read = -7;
+        in >> read;
+        EXPECT_EQ(read, expected);
+    } else {
+        float read = -7;
+        in >> read;
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(std::signbit(read), std::signbit(expected));
+    }
+    EXPECT_EQ(in.fail(), row.failed);
+    EXPECT_EQ(left_in(in), row.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(grammar, number_reader_test, testing::ValuesIn(rows),
+                         [](const testing::TestParamInfo<read_row>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(number_reader, once_failed_every_later_read_fails_at_once) {
+    std::istringstream in("x 5 6");
+    use_number_reader(in);
+    int first = -7;
+    int second = -7;
+    float third = -7;
+    in >> first >> second >> third;
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, -7);
+    EXPECT_EQ(third, -7);
+    EXPECT_EQ(left_in(in), "x 5 6");
+}
+
+#if defined(__GLIBCXX__)
+
+// Inputs as a careless typist, a script gone wrong or a long calculation would give: token
+// soup, numbers of hundreds of digits, exact halfway points between floats and their near
+// neighbours, exponents of any size.
+class input_maker {
+  public:
+    explicit input_maker(unsigned seed) : rng(seed) {}
+
+    std::string any_input() {
+        std::string input;
+        for (int tokens = below(6) + 1; tokens > 0; --tokens) {
+            input += token();
+            input += separators[below(sizeof separators - 1)];
+        }
+        return input;
+    }
+
+  private:
+    static constexpr char separators[] = " \n\t\r\v\f ";
+
+    int below(int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(rng);
+    }
+
+    std::string token() {
+        switch (below(6)) {
+        case 0:
+            return odd_tokens[below(sizeof odd_tokens / sizeof odd_tokens[0])];
+        case 1:
+            return soup();
+        case 2:
+            return long_number();
+        case 3:
+            return near_halfway();
+        case 4:
+            return with_exponent(std::to_string(below(1000)) + "." + std::to_string(below(1000)));
+        default:
+            return std::to_string(static_cast<int>(rng()) >> below(32));
+        }
+    }
+
+    std::string soup() {
+        static const char alphabet[] = "0123456789+-.eExXinfa \n";
+        std::string text;
+        for (int i = below(12); i > 0; --i) {
+            text += alphabet[below(sizeof alphabet - 1)];
+        }
+        return text;
+    }
+
+    std::string digits(int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += static_cast<char>('0' + below(10));
+        }
+        return text;
+    }
+
+    std::string long_number() {
+        std::string text = std::string(below(3) == 0 ? below(300) : 0, '0') + digits(below(400));
+        if (below(2) == 0) {
+            text.insert(static_cast<std::size_t>(below(static_cast<int>(text.size()) + 1)), ".");
+        }
+        return with_exponent(text);
+    }
+
+    std::string with_exponent(std::string text) {
+        switch (below(4)) {
+        case 0:
+            return text + "e" + std::to_string(below(100) - 50);
+        case 1:
+            return text + (below(2) == 0 ? "E+" : "e-") + digits(below(30) + 1);
+        default:
+            return text;
+        }
+    }
+
+    // The exact decimal halfway point between a float and the next one up, or a text a hair
+    // above or below it, in many digits.
+    std::string near_halfway() {
+        float low = 0;
+        do {
+            std::uint32_t bits = static_cast<std::uint32_t>(rng()) & 0x7fffffffu;
+            std::memcpy(&low, &bits, sizeof low);
+        } while (!(low < FLT_MAX));
+        double middle = (static_cast<double>(low) + std::nextafter(low, FLT_MAX)) / 2;
+        char exact[200];
+        std::snprintf(exact, sizeof exact, "%.130e", middle);
+        std::string text = exact;
+        std::size_t mark = text.find('e');
+        std::string mantissa = text.substr(0, mark);
+        std::string exponent = text.substr(mark);
+        switch (below(5)) {
+        case 0:
+            mantissa += std::string(static_cast<std::size_t>(below(300)), '0') + "1";
+            break;
+        case 1:
+            mantissa.resize(mantissa.find_last_not_of('0') + 1);
+            break;
+        case 2:
+            mantissa.resize(static_cast<std::size_t>(below(static_cast<int>(mantissa.size())) + 1));
+            break;
+        default:
+            mantissa += std::string(static_cast<std::size_t>(below(300)), '0');
+            break;
+        }
+        return (below(2) == 0 ? "-" : "") + mantissa + exponent;
+    }
+
+    std::mt19937 rng;
+};
+
+std::streamoff position(std::istream& in) {
+    return in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+}
+
+template <class T>::testing::AssertionResult reads_alike(std::istream& ours, std::istream& theirs) {
+    T mine = -7;
+    T reference = -7;
+    ours >> mine;
+    theirs >> reference;
+    if (std::memcmp(&mine, &reference, sizeof mine) != 0 || ours.rdstate() != theirs.rdstate() ||
+        position(ours) != position(theirs)) {
+        return ::testing::AssertionFailure()
+               << "read " << mine << " (state " << ours.rdstate() << ", at " << position(ours)
+               << "), libstdc++ " << reference << " (state " << theirs.rdstate() << ", at "
+               << position(theirs) << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(number_reader, reads_as_libstdcxx_does) {
+    input_maker make(20261216u);
+    for (int run = 0; run < 20000 && !HasFailure(); ++run) {
+        std::string input = make.any_input();
+        std::istringstream ours(input);
+        std::istringstream theirs(input);
+        use_number_reader(ours);
+        // The same reads in the same order, as the dialogue would make them: ints, floats, mixed.
+        for (int k = 0; k < 8 && !HasFailure(); ++k) {
+            SCOPED_TRACE("run " + std::to_string(run) + ", read " + std::to_string(k) +
+                         ", input \"" + input.substr(0, 600) + "\"");
+            bool as_int = (run + k * (run % 3)) % 2 == 0;
+            EXPECT_TRUE(as_int ? reads_alike<int>(ours, theirs) : reads_alike<float>(ours, theirs));
+        }
+    }
+}
+
+#endif
+
+} // namespace

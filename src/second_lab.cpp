@@ -1,12 +1,20 @@
 #include "second_lab.h"
 
+#include "soft_extended.h"
+
 #include <iostream>
 #include <limits>
+#include <type_traits>
 
-// The pair chosen depends on how squared distances round; another width of long double would
-// choose other pairs for the same dots, so refuse to build rather than answer differently.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "dots needs long double with a 64-bit significand (x87 extended precision)");
+// The pair chosen depends on how squared distances round, so every platform computes them in
+// x87 extended precision: natively where long double is it, in software elsewhere. Defining
+// DOTS_SOFT_EXTENDED takes the software form everywhere, so that it can be tried on x86 too.
+#if defined(DOTS_SOFT_EXTENDED)
+using extended = soft_extended_t;
+#else
+using extended = std::conditional_t<std::numeric_limits<long double>::digits == 64, long double,
+                                    soft_extended_t>;
+#endif
 
 second_lab_t::second_lab_t() {
     std::cout << "Object is ready to solving of second lab." << std::endl;
@@ -51,16 +59,30 @@ void second_lab_t::find_pair() {
     // The best is the held pair's exact squared distance, in the same extended precision as
     // every candidate: a later pair takes over only when it is strictly farther, so on a tie the
     // earlier pair stays. Every squared distance is at least 0, so any first pair beats -1.
-    long double best = -1;
+    extended best(-1.0f);
+    // Most pairs are nowhere near the farthest so far, and a double tells them apart far more
+    // cheaply than the software form of extended precision can. A double's squared distance is
+    // within a relative 2^-50 of the exact one, and the extended one within 2^-61, so a pair
+    // whose double estimate falls short of the best's by a relative 2^-40, or is 0 when the
+    // best's is, is surely no farther, and is passed over. Every other pair is decided in
+    // extended precision.
+    double threshold = -1;
     for (int i = 0; i < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
+            double rough_dx = static_cast<double>(x[i]) - static_cast<double>(x[j]);
+            double rough_dy = static_cast<double>(y[i]) - static_cast<double>(y[j]);
+            double estimate = rough_dx * rough_dx + rough_dy * rough_dy;
+            if (estimate <= threshold) {
+                continue;
+            }
             // Widened before subtracting: the squares of single-precision coordinates run far
             // beyond what a float or even a double holds exactly.
-            long double dx = static_cast<long double>(x[i]) - static_cast<long double>(x[j]);
-            long double dy = static_cast<long double>(y[i]) - static_cast<long double>(y[j]);
-            long double d = dx * dx + dy * dy;
+            extended dx = extended(x[i]) - extended(x[j]);
+            extended dy = extended(y[i]) - extended(y[j]);
+            extended d = dx * dx + dy * dy;
             if (d > best) {
                 best = d;
+                threshold = estimate * (1 - 0x1p-40);
                 first = i;
                 second = j;
             }

@@ -1,9 +1,15 @@
 // The pair finder where its arithmetic is tight: squared distances that only extended precision
-// tells apart. The work is driven directly, with the console redirected to strings.
+// tells apart, and, where long double is x87's, the same choice as a plain search on many sets
+// of dots. The work is driven directly, with the console redirected to strings.
 #include "second_lab.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -82,5 +88,86 @@ INSTANTIATE_TEST_SUITE_P(extended_precision, pair_finder_test, testing::ValuesIn
                          [](const testing::TestParamInfo<case_row>& info) {
                              return std::string(info.param.name);
                          });
+
+#if LDBL_MANT_DIG == 64
+
+// The result line of a plain search in x87 extended precision, every pair worked out.
+std::string plain_search(const std::vector<dot>& dots) {
+    int first = 0;
+    int second = 0;
+    long double best = -1;
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        for (std::size_t j = i + 1; j < dots.size(); ++j) {
+            long double dx = static_cast<long double>(dots[i].x) - dots[j].x;
+            long double dy = static_cast<long double>(dots[i].y) - dots[j].y;
+            long double d = dx * dx + dy * dy;
+            if (d > best) {
+                best = d;
+                first = static_cast<int>(i);
+                second = static_cast<int>(j);
+            }
+        }
+    }
+    return "The pair is " + std::to_string(first) + " and " + std::to_string(second) + " points.\n";
+}
+
+// Sets of dots where the choice is hard: anywhere in the float range, on a small grid full of
+// ties, a unit in the last place from one another, or far apart with tiny offsets.
+class dots_maker {
+  public:
+    explicit dots_maker(unsigned seed) : rng(seed) {}
+
+    std::vector<dot> next() {
+        std::vector<dot> dots(static_cast<std::size_t>(below(10) == 0 ? 100 : below(30) + 2));
+        int style = below(4);
+        float scale = std::ldexp(1.0f, below(190) - 100);
+        for (dot& d : dots) {
+            d = {coordinate(style, scale), coordinate(style, scale)};
+        }
+        return dots;
+    }
+
+  private:
+    int below(int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(rng);
+    }
+
+    float coordinate(int style, float scale) {
+        switch (style) {
+        case 0: {
+            float value = 0;
+            do {
+                std::uint32_t pattern = static_cast<std::uint32_t>(rng());
+                std::memcpy(&value, &pattern, sizeof value);
+            } while (!std::isfinite(value));
+            return value;
+        }
+        case 1:
+            return static_cast<float>(below(7) - 3) * scale;
+        case 2: {
+            float value = static_cast<float>(below(3) - 1) * scale;
+            for (int steps = below(3); steps > 0; --steps) {
+                value = std::nextafter(value, below(2) == 0 ? FLT_MAX : -FLT_MAX);
+            }
+            return value;
+        }
+        default:
+            return static_cast<float>(below(2)) * scale * 0x1p30f +
+                   static_cast<float>(below(5) - 2) * scale;
+        }
+    }
+
+    std::mt19937 rng;
+};
+
+TEST(pair_finder, chooses_as_a_plain_search_in_extended_precision) {
+    dots_maker make(20261216u);
+    for (int set = 0; set < 3000 && !HasFailure(); ++set) {
+        std::vector<dot> dots = make.next();
+        EXPECT_EQ(find_farthest(dots), plain_search(dots)) << "set " << set;
+    }
+}
+
+#endif
 
 } // namespace

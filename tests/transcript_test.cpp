@@ -62,6 +62,9 @@ const transcript whole_dialogues[] = {
      ask + ready + count + prompts(3) + pair(0, 1) + destroyed, 0},
     {"farthest_pair_beyond_int_range", "2\n3\n0 0\n50000 0\n1 0\n0\n",
      ask + ready + count + prompts(3) + pair(0, 1) + destroyed, 0},
+    // 2^62 against 2^62 + 1: only a 64-bit significand tells these apart.
+    {"farthest_pair_by_one_unit_in_2_to_62", "2\n3\n2147483648 0\n0 0\n0 1\n0\n",
+     ask + ready + count + prompts(3) + pair(0, 2) + destroyed, 0},
     {"farthest_pair_near_float_limits", "2\n3\n-3e38 -3e38\n3e38 3e38\n0 0\n0\n",
      ask + ready + count + prompts(3) + pair(0, 1) + destroyed, 0},
     {"work_2_count_150_is_cut_to_100", "2\n150\n" + dots_on_a_line,

@@ -53,9 +53,9 @@ float nearest_float(char* text, int digits, long long exponent) {
     // Past 10^5 the exponent overflows or vanishes any value all the same.
     at = std::to_chars(at, text + kept_digits + 16, clamped(exponent, 100000)).ptr;
     *at = '\0';
-    float magnitude = 0;
 #if defined(__cpp_lib_to_chars)
     // Out of range, from_chars leaves the value alone; strtof then tells overflow from underflow.
+    float magnitude = 0;
     if (std::from_chars(text, at, magnitude).ec == std::errc()) {
         return magnitude;
     }

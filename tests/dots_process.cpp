@@ -57,7 +57,8 @@ int millis_until(std::chrono::steady_clock::time_point deadline) {
 } // namespace
 
 dots_process::dots_process(const dots_options& options)
-    : on_terminal(options.kind == console::terminal) {
+    : on_terminal(options.kind == console::terminal),
+      crlf_line_ends(on_terminal || std::getenv("DOTS_CRLF") != nullptr) {
     // A program that stops reading must show up here as a failed write, not kill the test.
     std::signal(SIGPIPE, SIG_IGN);
     int in[2] = {-1, -1};
@@ -227,7 +228,7 @@ int dots_process::finish(std::chrono::milliseconds timeout) {
 }
 
 std::string dots_process::output() const {
-    if (!on_terminal) {
+    if (!crlf_line_ends) {
         return out_text;
     }
     std::string shown;

@@ -24,7 +24,7 @@ struct dots_options {
 //
 // DOTS_PROGRAM in the environment names another build of dots to run, such as one made for
 // another platform; DOTS_LAUNCHER, such as "valgrind --error-exitcode=86" or an emulator, is put
-// in front of the program's path.
+// in front of the program's path. DOTS_CRLF reads the \r\n line ends of a Windows build as \n.
 class dots_process {
   public:
     explicit dots_process(const dots_options& options = {});
@@ -48,7 +48,7 @@ class dots_process {
     // or -1 when it did not end in time (it is then killed).
     int finish(std::chrono::milliseconds timeout = 5s);
 
-    // Everything read so far; from a terminal with its \r\n line ends made \n.
+    // Everything read so far; from a terminal, or with DOTS_CRLF, with \r\n line ends made \n.
     std::string output() const;
     // The most memory the program (or its launcher) held, once it has finished.
     long peak_memory_kib() const {
@@ -62,6 +62,7 @@ class dots_process {
     void close_fd(int& fd);
 
     bool on_terminal;
+    bool crlf_line_ends;
     pid_t pid = -1;
     int to_child = -1;
     int from_child = -1;

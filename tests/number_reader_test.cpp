@@ -309,6 +309,12 @@ TEST(number_reader, reads_as_libstdcxx_does) {
     }
 }
 
+#else
+
+TEST(number_reader, reads_as_libstdcxx_does) {
+    GTEST_SKIP() << "the standard library here is not libstdc++";
+}
+
 #endif
 
 } // namespace

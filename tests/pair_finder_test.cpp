@@ -1,6 +1,7 @@
 // The pair finder where its arithmetic is tight: squared distances that only extended precision
 // tells apart, and, where long double is x87's, the same choice as a plain search on many sets
 // of dots. The work is driven directly, with the console redirected to strings.
+#include "number_reader.h"
 #include "second_lab.h"
 
 #include <cfloat>
@@ -52,6 +53,8 @@ std::string find_farthest(const std::vector<dot>& dots) {
     }
     std::istringstream in(typed.str());
     std::ostringstream out;
+    // The console reads as the program's does.
+    use_number_reader(std::cin);
     console_redirect redirect(in, out);
     second_lab_t lab;
     lab.read_dots();

@@ -2,7 +2,10 @@
 #include "number_reader.h"
 #include "second_lab.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <string>
 
 // Asks for the work number until it is 1 or 2, at most `attempts` times, and returns the value
 // read last. A failed read counts as an attempt too, so ended input cannot keep it asking.
@@ -29,8 +32,9 @@ int main() {
     // no flush of their own.
     std::cin.tie(&std::cout);
     // The same numbers from the same text with every standard library, in bounded memory.
-    use_number_reader(std::cin);
-    bool input_failed = false;
+    const number_reader_t& reader = use_number_reader(std::cin);
+    // Why the run failed, if it did: told on standard error once the dialogue is over.
+    std::string failure;
     // The works live in a block of their own so that their destroyed lines are written before
     // the exit status is settled: a line that could not be written must make the run fail.
     {
@@ -56,9 +60,21 @@ int main() {
 
         // The stream is never cleared, so it is still failed now if any read so far failed.
         // The final read only keeps the console open; how it ends does not matter.
-        input_failed = std::cin.fail();
+        if (std::cin.fail()) {
+            failure = reader.failure(*std::cin.rdbuf());
+        }
         std::cin >> work;
     }
     std::cout.flush();
-    return input_failed || !std::cout ? 1 : 0;
+    if (!std::cout) {
+        // Nothing writes after the failed write, so errno still tells what went wrong, as the
+        // standard tools tell it. It matters more than any input, since nothing was seen.
+        int error = errno;
+        failure = error != 0 ? std::string("write error: ") + std::strerror(error) : "write error";
+    }
+    if (failure.empty()) {
+        return 0;
+    }
+    std::cerr << "dots: " << failure << std::endl;
+    return 1;
 }

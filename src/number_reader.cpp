@@ -1,5 +1,6 @@
 #include "number_reader.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -10,6 +11,18 @@ namespace {
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Exactly the "C" locale's white space, whatever the library's table says of the other bytes.
+const char white_space[] = " \t\n\v\f\r";
+
+bool is_white_space(int c) {
+    for (const char* s = white_space; *s != '\0'; ++s) {
+        if (c == static_cast<unsigned char>(*s)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The most significant digits of a real that are kept. A float lies nearest to a decimal text
@@ -26,7 +39,6 @@ long long clamped(long long value, long long limit) {
     return value > limit ? limit : value < -limit ? -limit : value;
 }
 
-// Exactly the "C" locale's white space, whatever the library's table says of the other bytes.
 class white_space_t : public std::ctype<char> {
   public:
     white_space_t() : std::ctype<char>(table()) {}
@@ -38,7 +50,8 @@ class white_space_t : public std::ctype<char> {
         for (std::size_t c = 0; c < table_size; ++c) {
             entries[c] = static_cast<mask>(classic[c] & ~space);
         }
-        for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+        for (const char* s = white_space; *s != '\0'; ++s) {
+            auto c = static_cast<unsigned char>(*s);
             entries[c] = static_cast<mask>(entries[c] | space);
         }
         return entries;
@@ -55,13 +68,36 @@ float nearest_float(char* text, int digits, long long exponent) {
     *at = '\0';
 #if defined(__cpp_lib_to_chars)
     // Out of range, from_chars leaves the value alone; strtof then tells overflow from underflow.
-    float magnitude = 0;
-    if (std::from_chars(text, at, magnitude).ec == std::errc()) {
-        return magnitude;
+    float value = 0;
+    if (std::from_chars(text, at, value).ec == std::errc()) {
+        return value;
     }
 #endif
-    // The program never leaves the "C" locale, so the point is '.'.
-    return std::strtof(text, nullptr);
+    // The program never leaves the "C" locale, so the point is '.'. Over- and underflow set
+    // errno, which must still tell why a write failed, should one have.
+    int write_error = errno;
+    float magnitude = std::strtof(text, nullptr);
+    errno = write_error;
+    return magnitude;
+}
+
+// The bytes as they can be shown on one line between double quotes.
+std::string escaped(const std::string& bytes) {
+    std::string shown;
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\') {
+            shown += '\\';
+            shown += static_cast<char>(c);
+        } else if (c > ' ' && c < 0x7f) {
+            shown += static_cast<char>(c);
+        } else {
+            const char hex_digits[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += hex_digits[c >> 4];
+            shown += hex_digits[c & 15];
+        }
+    }
+    return shown;
 }
 
 } // namespace
@@ -69,9 +105,11 @@ float nearest_float(char* text, int digits, long long exponent) {
 number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, std::ios_base&,
                                                    std::ios_base::iostate& state,
                                                    long& value) const {
+    typed_t typed;
     bool negative = false;
     if (in != end && (*in == '+' || *in == '-')) {
         negative = *in == '-';
+        typed.add(*in);
         ++in;
     }
     // The dialogue's integers are 32-bit wherever long is wider, so the range is int's; the
@@ -81,6 +119,7 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
     bool any_digit = false;
     bool too_large = false;
     for (; in != end && is_digit(*in); ++in) {
+        typed.add(*in);
         any_digit = true;
         if (!too_large) {
             magnitude = magnitude * 10 + static_cast<unsigned>(*in - '0');
@@ -91,9 +130,11 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
     if (!any_digit) {
         value = 0;
         state |= std::ios_base::failbit;
+        note(fault::not_a_number, typed);
     } else if (too_large) {
         value = negative ? INT_MIN : INT_MAX;
         state |= std::ios_base::failbit;
+        note(fault::out_of_range, typed);
     } else {
         value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
     }
@@ -103,9 +144,11 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
 number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, std::ios_base&,
                                                    std::ios_base::iostate& state,
                                                    float& value) const {
+    typed_t typed;
     bool negative = false;
     if (in != end && (*in == '+' || *in == '-')) {
         negative = *in == '-';
+        typed.add(*in);
         ++in;
     }
     // The significant digits go after "0." in `text`, so that the value is 0.DIGITS x 10^shift.
@@ -118,12 +161,14 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
     for (; in != end; ++in) {
         char c = *in;
         if (c == '.' && !point) {
+            typed.add(c);
             point = true;
             continue;
         }
         if (!is_digit(c)) {
             break;
         }
+        typed.add(c);
         any_digit = true;
         if (kept == 0 && c == '0') {
             // A leading zero: after the point it makes the value ten times smaller.
@@ -141,15 +186,18 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
     }
     bool whole = any_digit;
     if (any_digit && in != end && (*in == 'e' || *in == 'E')) {
+        typed.add(*in);
         ++in;
         bool negative_exponent = false;
         if (in != end && (*in == '+' || *in == '-')) {
             negative_exponent = *in == '-';
+            typed.add(*in);
             ++in;
         }
         long long exponent = 0;
         bool exponent_digit = false;
         for (; in != end && is_digit(*in); ++in) {
+            typed.add(*in);
             exponent_digit = true;
             exponent = exponent < count_limit / 10 ? exponent * 10 + (*in - '0') : count_limit;
         }
@@ -160,6 +208,7 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
     if (!whole) {
         value = 0;
         state |= std::ios_base::failbit;
+        note(fault::not_a_number, typed);
         return in;
     }
     float magnitude = 0;
@@ -173,12 +222,39 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
     if (magnitude > FLT_MAX) {
         magnitude = FLT_MAX;
         state |= std::ios_base::failbit;
+        note(fault::out_of_range, typed);
     }
     value = negative ? -magnitude : magnitude;
     return in;
 }
 
-void use_number_reader(std::istream& in) {
+void number_reader_t::note(fault kind, const typed_t& typed) const {
+    if (first_fault == fault::none) {
+        first_fault = kind;
+        fault_text = typed;
+    }
+}
+
+std::string number_reader_t::failure(std::streambuf& rest) const {
+    if (first_fault == fault::none) {
+        return "input ended before the dialogue did";
+    }
+    typed_t entry = fault_text;
+    // What stopped the reader is part of the entry, up to the white space after it. Only what
+    // has arrived is looked at: waiting for more would hold up the end of the run.
+    while (first_fault == fault::not_a_number && !entry.cut && rest.in_avail() > 0 &&
+           !is_white_space(rest.sgetc())) {
+        entry.add(static_cast<char>(rest.sbumpc()));
+    }
+    return std::string(first_fault == fault::not_a_number ? "not a number: \""
+                                                          : "number out of range: \"") +
+           escaped(std::string(entry.text, static_cast<std::size_t>(entry.length))) + "\"" +
+           (entry.cut ? "..." : "");
+}
+
+const number_reader_t& use_number_reader(std::istream& in) {
     // The locale owns both facets and deletes them with itself.
-    in.imbue(std::locale(std::locale(in.getloc(), new white_space_t), new number_reader_t));
+    auto* reader = new number_reader_t;
+    in.imbue(std::locale(std::locale(in.getloc(), new white_space_t), reader));
+    return *reader;
 }

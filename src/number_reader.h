@@ -2,6 +2,8 @@
 
 #include <istream>
 #include <locale>
+#include <streambuf>
+#include <string>
 
 // Reads the dialogue's numbers the same way with every standard library, so that the same
 // input gives the same dialogue everywhere. Standard libraries differ here: some read
@@ -15,14 +17,47 @@
 // stops short of a whole number, such as `-`, `.` or `1e+`, fails and gives 0. The first
 // character that cannot continue a number stays in the input.
 class number_reader_t : public std::num_get<char> {
+  public:
+    // Why the reads failed, told to the user once the dialogue is over: the first entry that
+    // was not a number or was out of range, escaped and cut short, or else that the input
+    // ended. `rest` is the stream's buffer: what followed the reader's stop within the entry
+    // is shown too, as far as it has arrived.
+    std::string failure(std::streambuf& rest) const;
+
   protected:
     // The dialogue reads int and float; a stream reads an int through its long.
     iter_type do_get(iter_type in, iter_type end, std::ios_base& stream,
                      std::ios_base::iostate& state, long& value) const override;
     iter_type do_get(iter_type in, iter_type end, std::ios_base& stream,
                      std::ios_base::iostate& state, float& value) const override;
+
+  private:
+    // The first characters of a number as it was typed, kept in case it fails.
+    struct typed_t {
+        static constexpr int kept = 32;
+        char text[kept] = {};
+        int length = 0;
+        bool cut = false;
+
+        void add(char c) {
+            if (length < kept) {
+                text[length++] = c;
+            } else {
+                cut = true;
+            }
+        }
+    };
+    enum class fault { none, not_a_number, out_of_range };
+
+    void note(fault kind, const typed_t& typed) const;
+
+    // The first number that failed. A failed stream reads no more, so there is only one, but
+    // it is told only at the end, and reading is const.
+    mutable fault first_fault = fault::none;
+    mutable typed_t fault_text;
 };
 
 // Makes `in` read its numbers with a number_reader_t, skipping before each exactly the white
 // space of the "C" locale: space, tab, newline, vertical tab, form feed and carriage return.
-void use_number_reader(std::istream& in);
+// The stream's locale owns the reader; it lives as long as the stream reads with it.
+const number_reader_t& use_number_reader(std::istream& in);

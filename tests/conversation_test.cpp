@@ -113,6 +113,7 @@ TEST_P(conversation_test, through_pipes) {
     converse(dots, GetParam());
     EXPECT_EQ(dots.finish(), 0);
     EXPECT_EQ(dots.output(), GetParam().output);
+    EXPECT_EQ(dots.errors(), "");
 }
 
 TEST_P(conversation_test, on_a_terminal) {

@@ -45,6 +45,15 @@ inline bool ends_with(const std::string& text, const std::string& tail) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The lines a failed run writes to standard error.
+const std::string input_ended = "dots: input ended before the dialogue did\n";
+inline std::string not_a_number(const std::string& shown) {
+    return "dots: not a number: \"" + shown + "\"\n";
+}
+inline std::string out_of_range(const std::string& shown) {
+    return "dots: number out of range: \"" + shown + "\"\n";
+}
+
 inline std::string pair(int first, int second) {
     return "The pair is " + std::to_string(first) + " and " + std::to_string(second) + " points.\n";
 }

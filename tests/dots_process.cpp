@@ -63,13 +63,15 @@ dots_process::dots_process(const dots_options& options)
     std::signal(SIGPIPE, SIG_IGN);
     int in[2] = {-1, -1};
     int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
     int master = -1;
     if (on_terminal) {
         master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
             throw std::runtime_error("cannot open a pseudo-terminal");
         }
-    } else if (pipe2(in, O_CLOEXEC) != 0 || (!options.output_path && pipe2(out, O_CLOEXEC) != 0)) {
+    } else if (pipe2(in, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 ||
+               (!options.output_path && pipe2(out, O_CLOEXEC) != 0)) {
         throw std::runtime_error("cannot make pipes");
     }
     pid = fork();
@@ -88,10 +90,11 @@ dots_process::dots_process(const dots_options& options)
             }
             in[0] = slave;
             out[1] = slave;
+            err[1] = slave;
         } else if (options.output_path) {
             out[1] = open(options.output_path, O_WRONLY);
         }
-        if (out[1] < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0) {
+        if (out[1] < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) {
             _exit(126);
         }
         exec_dots();
@@ -102,6 +105,9 @@ dots_process::dots_process(const dots_options& options)
     } else {
         close(in[0]);
         to_child = in[1];
+        close(err[1]);
+        errors_from_child = err[0];
+        set_nonblocking(errors_from_child);
         if (!options.output_path) {
             close(out[1]);
             from_child = out[0];
@@ -116,6 +122,7 @@ dots_process::dots_process(const dots_options& options)
 dots_process::~dots_process() {
     close_fd(to_child);
     close_fd(from_child);
+    close_fd(errors_from_child);
     if (pid > 0) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -129,15 +136,32 @@ void dots_process::close_fd(int& fd) {
     }
 }
 
+void dots_process::take(int& fd, std::string& text) {
+    char buffer[4096];
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > output_limit) {
+            kill(pid, SIGKILL);
+        }
+    } else if (got == 0 || errno != EAGAIN) {
+        // A terminal whose program has ended answers EIO rather than end of file.
+        close_fd(fd);
+    }
+}
+
 template <class Done> bool dots_process::pump(clock::time_point deadline, Done done) {
     for (;;) {
         if (done()) {
             return true;
         }
-        pollfd fds[2];
+        pollfd fds[3];
         nfds_t count = 0;
         if (from_child >= 0) {
             fds[count++] = {from_child, POLLIN, 0};
+        }
+        if (errors_from_child >= 0) {
+            fds[count++] = {errors_from_child, POLLIN, 0};
         }
         if (to_child >= 0 && sent < pending.size()) {
             fds[count++] = {to_child, POLLOUT, 0};
@@ -154,17 +178,9 @@ template <class Done> bool dots_process::pump(clock::time_point deadline, Done d
                 continue;
             }
             if (fds[k].fd == from_child) {
-                char buffer[4096];
-                ssize_t got = read(from_child, buffer, sizeof buffer);
-                if (got > 0) {
-                    out_text.append(buffer, static_cast<std::size_t>(got));
-                    if (out_text.size() > output_limit) {
-                        kill(pid, SIGKILL);
-                    }
-                } else if (got == 0 || errno != EAGAIN) {
-                    // A terminal whose program has ended answers EIO rather than end of file.
-                    close_fd(from_child);
-                }
+                take(from_child, out_text);
+            } else if (fds[k].fd == errors_from_child) {
+                take(errors_from_child, errors_text);
             } else {
                 ssize_t put = write(to_child, pending.data() + sent, pending.size() - sent);
                 if (put > 0) {
@@ -211,7 +227,7 @@ void dots_process::drain(std::chrono::milliseconds quiet) {
 
 int dots_process::finish(std::chrono::milliseconds timeout) {
     auto deadline = clock::now() + timeout;
-    pump(deadline, [&] { return from_child < 0; });
+    pump(deadline, [&] { return from_child < 0 && errors_from_child < 0; });
     int status = 0;
     for (;;) {
         rusage usage{};
@@ -228,16 +244,24 @@ int dots_process::finish(std::chrono::milliseconds timeout) {
 }
 
 std::string dots_process::output() const {
+    return shown(out_text);
+}
+
+std::string dots_process::errors() const {
+    return shown(errors_text);
+}
+
+std::string dots_process::shown(const std::string& text) const {
     if (!crlf_line_ends) {
-        return out_text;
+        return text;
     }
-    std::string shown;
-    for (std::size_t i = 0; i < out_text.size(); ++i) {
-        if (!(out_text[i] == '\r' && i + 1 < out_text.size() && out_text[i + 1] == '\n')) {
-            shown += out_text[i];
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            lines += text[i];
         }
     }
-    return shown;
+    return lines;
 }
 
 dots_run run_dots(const std::string& input, std::chrono::milliseconds timeout) {
@@ -247,5 +271,5 @@ dots_run run_dots(const std::string& input, std::chrono::milliseconds timeout) {
     dots.close_input();
     int status = dots.finish(std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now()));
-    return {dots.output(), status, dots.peak_memory_kib()};
+    return {dots.output(), dots.errors(), status, dots.peak_memory_kib()};
 }

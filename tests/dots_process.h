@@ -50,6 +50,8 @@ class dots_process {
 
     // Everything read so far; from a terminal, or with DOTS_CRLF, with \r\n line ends made \n.
     std::string output() const;
+    // The same of standard error; on a terminal it is part of the output.
+    std::string errors() const;
     // The most memory the program (or its launcher) held, once it has finished.
     long peak_memory_kib() const {
         return peak_kib;
@@ -60,22 +62,28 @@ class dots_process {
     // Moves bytes both ways until `done` says so or the deadline passes.
     template <class Done> bool pump(clock::time_point deadline, Done done);
     void close_fd(int& fd);
+    // Reads what has come on `fd` into `text`, closing `fd` at its end.
+    void take(int& fd, std::string& text);
+    std::string shown(const std::string& text) const;
 
     bool on_terminal;
     bool crlf_line_ends;
     pid_t pid = -1;
     int to_child = -1;
     int from_child = -1;
+    int errors_from_child = -1;
     // Input still to write: the bytes of `pending` from `sent` on.
     std::string pending;
     std::size_t sent = 0;
     std::string out_text;
+    std::string errors_text;
     std::size_t seen_at_last_entry = 0;
     long peak_kib = 0;
 };
 
 struct dots_run {
     std::string output;
+    std::string errors;
     int status;
     long peak_memory_kib;
 };

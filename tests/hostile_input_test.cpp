@@ -1,5 +1,6 @@
 // Whatever arrives on standard input, the run ends, frames its dialogue with the first prompt
-// and the two destroyed lines, prints within bounds and exits with the status its reads earned.
+// and the two destroyed lines, prints within bounds and exits with the status its reads earned,
+// with one line on standard error that says why when it fails, and nothing there otherwise.
 // The inputs are generated from a seed (DOTS_SEED, or a fixed one) that a failure prints.
 #include "dialogue_text.h"
 #include "dots_process.h"
@@ -150,6 +151,9 @@ TEST(hostile_input, every_run_ends_framed_bounded_and_with_its_status) {
         EXPECT_TRUE(ends_with(run.output, destroyed)) << run.output;
         EXPECT_LE(run.output.size(), most_output(input.size()));
         EXPECT_EQ(run.status, earned_status(input, run.output)) << run.output;
+        bool one_line =
+            starts_with(run.errors, "dots: ") && run.errors.find('\n') == run.errors.size() - 1;
+        EXPECT_TRUE(run.status == 0 ? run.errors.empty() : one_line) << run.errors;
     }
 }
 

@@ -35,7 +35,7 @@ dots_run one_dot(const std::string& last_digits, int megabytes_of_zeros) {
     dots.send(last_digits + " -1\n0\n");
     dots.close_input();
     int status = dots.finish(60s);
-    return {dots.output(), status, dots.peak_memory_kib()};
+    return {dots.output(), dots.errors(), status, dots.peak_memory_kib()};
 }
 
 void PrintTo(const long_row& row, std::ostream* os) {

@@ -1,4 +1,4 @@
-// Output that cannot be written: the run must end at once, and not report success.
+// Output that cannot be written: the run must end at once, not report success, and say why.
 #include "dialogue_text.h"
 #include "dots_process.h"
 
@@ -16,6 +16,7 @@ TEST(output_failure, full_device_ends_with_status_1) {
     dots.send("1\n3\n1 2\n-5 1\n3 -1\n0\n");
     dots.close_input();
     EXPECT_EQ(dots.finish(), 1);
+    EXPECT_EQ(dots.errors(), "dots: write error: No space left on device\n");
 }
 
 // As `dots | head -c 10` under a shell: once the reader is gone, the run ends at once.
@@ -27,6 +28,7 @@ TEST(output_failure, closed_reader_ends_the_run_at_once) {
     int status = dots.finish(2s);
     // Killed by SIGPIPE, or ended with a failure of its own: anything but a hang or success.
     EXPECT_TRUE(status == 128 + SIGPIPE || status == 1) << "status " << status;
+    EXPECT_EQ(dots.errors(), status == 1 ? "dots: write error: Broken pipe\n" : "");
 }
 
 // Under a parent that ignores SIGPIPE the writes only fail; the endless count prompt must still
@@ -37,6 +39,7 @@ TEST(output_failure, closed_reader_with_sigpipe_ignored_ends_with_status_1) {
     dots.close_output();
     dots.send(endless_wrong_counts, 2s);
     EXPECT_EQ(dots.finish(2s), 1);
+    EXPECT_EQ(dots.errors(), "dots: write error: Broken pipe\n");
 }
 
 } // namespace

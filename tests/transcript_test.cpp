@@ -1,5 +1,5 @@
-// Whole dialogues fed through a pipe: each row is the input, the exact standard output and the
-// exit status.
+// Whole dialogues fed through a pipe: each row is the input, the exact standard output, the
+// exit status and, for a failed run, the one line on standard error that tells why.
 #include "dialogue_text.h"
 #include "dots_process.h"
 
@@ -14,6 +14,7 @@ struct transcript {
     std::string input;
     std::string output;
     int status;
+    std::string errors = "";
 };
 
 // Dots for the count of 150: every one counted by work 1; (i, 0) for work 2, so that the farthest
@@ -84,37 +85,55 @@ const transcript whole_dialogues[] = {
 // Input that ends or fails before the final read. The stream stays failed, so later reads see
 // nothing more; these are the runs that use whatever a failed read left behind.
 const transcript early_endings[] = {
-    {"empty_input", "", ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1},
-    {"blank_input", " \n\n\t\n", ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1},
+    {"empty_input", "", ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1, input_ended},
+    {"blank_input", " \n\n\t\n", ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1,
+     input_ended},
     {"work_number_not_a_number", "x 1\n", ask + ask + ask + ready + "Wrong number!\n" + destroyed,
-     1},
+     1, not_a_number("x")},
     {"work_number_overflows", "99999999999\n",
-     ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1},
+     ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1, out_of_range("99999999999")},
     {"work_1_input_ends_before_count", "1\n", ask + ready + count + "Dots not found.\n" + destroyed,
-     1},
+     1, input_ended},
     {"work_1_count_not_a_number", "1\n.5\n", ask + ready + count + "Dots not found.\n" + destroyed,
-     1},
+     1, not_a_number(".5")},
     {"work_1_input_ends_among_dots", "1\n3\n1 2\n-5",
-     ask + ready + count + prompts(3) + "0 \n1 dot(s) found.\n" + destroyed, 1},
+     ask + ready + count + prompts(3) + "0 \n1 dot(s) found.\n" + destroyed, 1, input_ended},
     {"work_1_letter_among_dots_stops_all_reads", "1\n2\n1 a 5 5\n0\n",
-     ask + ready + count + prompts(2) + "0 \n1 dot(s) found.\n" + destroyed, 1},
+     ask + ready + count + prompts(2) + "0 \n1 dot(s) found.\n" + destroyed, 1, not_a_number("a")},
     {"work_1_coordinate_overflows_to_the_largest_float", "1\n1\n1e39 -3e38\n",
-     ask + ready + count + prompts(1) + "0 \n1 dot(s) found.\n" + destroyed, 1},
+     ask + ready + count + prompts(1) + "0 \n1 dot(s) found.\n" + destroyed, 1,
+     out_of_range("1e39")},
     {"work_1_count_overflows_to_the_cut", "1\n99999999999\n",
-     ask + ready + count + prompts(100) + "Dots not found.\n" + destroyed, 1},
+     ask + ready + count + prompts(100) + "Dots not found.\n" + destroyed, 1,
+     out_of_range("99999999999")},
     {"work_2_input_ends_before_count", "2",
-     ask + ready + wrong_count + "Pair not found.\n" + destroyed, 1},
+     ask + ready + wrong_count + "Pair not found.\n" + destroyed, 1, input_ended},
     {"work_2_input_ends_after_count_1", "2\n1\n",
-     ask + ready + wrong_count + wrong_count + "Pair not found.\n" + destroyed, 1},
+     ask + ready + wrong_count + wrong_count + "Pair not found.\n" + destroyed, 1, input_ended},
     {"work_2_count_not_a_number", "2\n-\n5\n",
-     ask + ready + wrong_count + "Pair not found.\n" + destroyed, 1},
+     ask + ready + wrong_count + "Pair not found.\n" + destroyed, 1, not_a_number("-")},
     {"work_2_count_overflows_below", "2\n-99999999999\n",
-     ask + ready + wrong_count + "Pair not found.\n" + destroyed, 1},
+     ask + ready + wrong_count + "Pair not found.\n" + destroyed, 1, out_of_range("-99999999999")},
     {"work_2_count_overflows_to_the_cut", "2\n99999999999\n",
-     ask + ready + count + prompts(100) + pair(0, 1) + destroyed, 1},
+     ask + ready + count + prompts(100) + pair(0, 1) + destroyed, 1, out_of_range("99999999999")},
+    // Notations other than decimal are not numbers, nor are long ones shown in full.
+    {"work_1_hexadecimal_reads_0_then_fails_at_x", "1\n1\n0x10 -1\n0\n",
+     ask + ready + count + prompts(1) + "Dots not found.\n" + destroyed, 1, not_a_number("x10")},
+    {"work_1_infinity_is_not_a_number", "1\n1\ninf 1\n0\n",
+     ask + ready + count + prompts(1) + "Dots not found.\n" + destroyed, 1, not_a_number("inf")},
+    {"work_1_exponent_without_digits", "1\n1\n1e+ 1\n",
+     ask + ready + count + prompts(1) + "Dots not found.\n" + destroyed, 1, not_a_number("1e+")},
+    {"long_entry_is_cut_short", "1\n" + std::string(100, 'z'),
+     ask + ready + count + "Dots not found.\n" + destroyed, 1,
+     "dots: not a number: \"" + std::string(32, 'z') + "\"...\n"},
+    {"long_number_out_of_range_is_cut_short", "1\n" + std::string(40, '9'),
+     ask + ready + count + prompts(100) + "Dots not found.\n" + destroyed, 1,
+     "dots: number out of range: \"" + std::string(32, '9') + "\"...\n"},
+    {"odd_bytes_are_escaped", "1\n\x01\xff\"\\\n",
+     ask + ready + count + "Dots not found.\n" + destroyed, 1, not_a_number("\\x01\\xff\\\"\\\\")},
     // The missing third dot reads as (0, 0), which lies farthest from the second.
     {"work_2_input_ends_among_dots", "2\n3\n9 9\n10 10\n",
-     ask + ready + count + prompts(3) + pair(1, 2) + destroyed, 1},
+     ask + ready + count + prompts(3) + pair(1, 2) + destroyed, 1, input_ended},
 };
 
 void PrintTo(const transcript& row, std::ostream* os) {
@@ -128,6 +147,7 @@ TEST_P(transcript_test, prints_exactly_and_exits_with_status) {
     dots_run run = run_dots(row.input);
     EXPECT_EQ(run.output, row.output);
     EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.errors, row.errors);
 }
 
 std::string row_name(const testing::TestParamInfo<transcript>& info) {

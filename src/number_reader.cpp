@@ -102,16 +102,21 @@ std::string escaped(const std::string& bytes) {
 
 } // namespace
 
+bool number_reader_t::take_sign(iter_type& in, iter_type end, typed_t& typed) {
+    if (in == end || (*in != '+' && *in != '-')) {
+        return false;
+    }
+    bool negative = *in == '-';
+    typed.add(*in);
+    ++in;
+    return negative;
+}
+
 number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, std::ios_base&,
                                                    std::ios_base::iostate& state,
                                                    long& value) const {
     typed_t typed;
-    bool negative = false;
-    if (in != end && (*in == '+' || *in == '-')) {
-        negative = *in == '-';
-        typed.add(*in);
-        ++in;
-    }
+    bool negative = take_sign(in, end, typed);
     // The dialogue's integers are 32-bit wherever long is wider, so the range is int's; the
     // digits past the point where it is left are still taken, but not kept.
     const unsigned long long limit = negative ? 1ull + INT_MAX : INT_MAX;
@@ -145,12 +150,7 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
                                                    std::ios_base::iostate& state,
                                                    float& value) const {
     typed_t typed;
-    bool negative = false;
-    if (in != end && (*in == '+' || *in == '-')) {
-        negative = *in == '-';
-        typed.add(*in);
-        ++in;
-    }
+    bool negative = take_sign(in, end, typed);
     // The significant digits go after "0." in `text`, so that the value is 0.DIGITS x 10^shift.
     char text[kept_digits + 16] = {'0', '.'};
     int kept = 0;
@@ -188,12 +188,7 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
     if (any_digit && in != end && (*in == 'e' || *in == 'E')) {
         typed.add(*in);
         ++in;
-        bool negative_exponent = false;
-        if (in != end && (*in == '+' || *in == '-')) {
-            negative_exponent = *in == '-';
-            typed.add(*in);
-            ++in;
-        }
+        bool negative_exponent = take_sign(in, end, typed);
         long long exponent = 0;
         bool exponent_digit = false;
         for (; in != end && is_digit(*in); ++in) {

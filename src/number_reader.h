@@ -49,6 +49,8 @@ class number_reader_t : public std::num_get<char> {
     };
     enum class fault { none, not_a_number, out_of_range };
 
+    // Takes a sign if one comes next, and tells whether it was a minus.
+    static bool take_sign(iter_type& in, iter_type end, typed_t& typed);
     void note(fault kind, const typed_t& typed) const;
 
     // The first number that failed. A failed stream reads no more, so there is only one, but

@@ -3,6 +3,7 @@
 // extraction on many generated inputs.
 #include "number_reader.h"
 #include "odd_tokens.h"
+#include "random_float.h"
 
 #include <cfloat>
 #include <climits>
@@ -243,9 +244,8 @@ class input_maker {
     std::string near_halfway() {
         float low = 0;
         do {
-            std::uint32_t bits = static_cast<std::uint32_t>(rng()) & 0x7fffffffu;
-            std::memcpy(&low, &bits, sizeof low);
-        } while (!(low < FLT_MAX));
+            low = std::fabs(any_finite_float(rng));
+        } while (low == FLT_MAX);
         double middle = (static_cast<double>(low) + std::nextafter(low, FLT_MAX)) / 2;
         char exact[200];
         std::snprintf(exact, sizeof exact, "%.130e", middle);

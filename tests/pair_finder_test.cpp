@@ -2,6 +2,7 @@
 // tells apart, and, where long double is x87's, the same choice as a plain search on many sets
 // of dots. The work is driven directly, with the console redirected to strings.
 #include "number_reader.h"
+#include "random_float.h"
 #include "second_lab.h"
 
 #include <cfloat>
@@ -137,14 +138,8 @@ class dots_maker {
 
     float coordinate(int style, float scale) {
         switch (style) {
-        case 0: {
-            float value = 0;
-            do {
-                std::uint32_t pattern = static_cast<std::uint32_t>(rng());
-                std::memcpy(&value, &pattern, sizeof value);
-            } while (!std::isfinite(value));
-            return value;
-        }
+        case 0:
+            return any_finite_float(rng);
         case 1:
             return static_cast<float>(below(7) - 3) * scale;
         case 2: {

@@ -1,6 +1,7 @@
 // The software extended precision: hand-worked roundings that hold everywhere, and, where long
 // double is x87 extended precision, the same squared distances and comparisons as the hardware
 // on millions of pairs of dots.
+#include "random_float.h"
 #include "soft_extended.h"
 
 #include <cfloat>
@@ -117,11 +118,11 @@ class dot_maker {
 
     void next(float (&coordinates)[4]) {
         int style = below(6);
-        float centre = any_float();
+        float centre = any_finite_float(rng);
         for (float& c : coordinates) {
             switch (style) {
             case 0:
-                c = any_float();
+                c = any_finite_float(rng);
                 break;
             case 1:
                 c = extremes[below(sizeof extremes / sizeof extremes[0])];
@@ -143,15 +144,6 @@ class dot_maker {
 
     int below(int n) {
         return static_cast<int>(rng() % static_cast<unsigned>(n));
-    }
-
-    float any_float() {
-        float value = 0;
-        do {
-            std::uint32_t pattern = static_cast<std::uint32_t>(rng());
-            std::memcpy(&value, &pattern, sizeof value);
-        } while (!std::isfinite(value));
-        return value;
     }
 
     // A float with a few significant bits, within 2^70 of `centre` in size.

@@ -25,10 +25,10 @@ bool is_white_space(int c) {
     return false;
 }
 
-// The most significant digits of a real that are kept. A float lies nearest to a decimal text
-// unless the text is a halfway point between two floats, or a float's own value, and those
-// have at most 113 significant digits; so past this many digits only whether one of the rest
-// is non-zero can change the result, and that is all that is kept of them.
+// The most significant digits of a real that are kept. Which float is nearest to a text is
+// settled by where the text lies among the halfway points between floats, and none of those
+// has more than 113 significant digits: past that many, only whether one of the later digits
+// is non-zero can move the text across one, and that is all that is kept of them.
 constexpr int kept_digits = 200;
 
 // Counts of digits and exponents stop at this: no input is long enough to reach it by digits,
@@ -39,6 +39,7 @@ long long clamped(long long value, long long limit) {
     return value > limit ? limit : value < -limit ? -limit : value;
 }
 
+// What the stream skips before a number: those six, and nothing else.
 class white_space_t : public std::ctype<char> {
   public:
     white_space_t() : std::ctype<char>(table()) {}

@@ -61,7 +61,7 @@ int main() {
         // The stream is never cleared, so it is still failed now if any read so far failed.
         // The final read only keeps the console open; how it ends does not matter.
         if (std::cin.fail()) {
-            failure = reader.failure(*std::cin.rdbuf());
+            failure = reader.failure();
         }
         std::cin >> work;
     }

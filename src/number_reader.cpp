@@ -113,6 +113,13 @@ bool number_reader_t::take_sign(iter_type& in, iter_type end, typed_t& typed) {
     return negative;
 }
 
+void number_reader_t::take_rest(iter_type& in, iter_type end, typed_t& typed) {
+    while (!typed.cut && in != end && !is_white_space(*in)) {
+        typed.add(*in);
+        ++in;
+    }
+}
+
 number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, std::ios_base&,
                                                    std::ios_base::iostate& state,
                                                    long& value) const {
@@ -131,6 +138,9 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
             magnitude = magnitude * 10 + static_cast<unsigned>(*in - '0');
             too_large = magnitude > limit;
         }
+    }
+    if (!any_digit) {
+        take_rest(in, end, typed);
     }
     state = in == end ? std::ios_base::eofbit : std::ios_base::goodbit;
     if (!any_digit) {
@@ -200,6 +210,9 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
         whole = exponent_digit;
         shift += negative_exponent ? -exponent : exponent;
     }
+    if (!whole) {
+        take_rest(in, end, typed);
+    }
     state = in == end ? std::ios_base::eofbit : std::ios_base::goodbit;
     if (!whole) {
         value = 0;
@@ -231,21 +244,14 @@ void number_reader_t::note(fault kind, const typed_t& typed) const {
     }
 }
 
-std::string number_reader_t::failure(std::streambuf& rest) const {
+std::string number_reader_t::failure() const {
     if (first_fault == fault::none) {
         return "input ended before the dialogue did";
     }
-    typed_t entry = fault_text;
-    // What stopped the reader is part of the entry, up to the white space after it. Only what
-    // has arrived is looked at: waiting for more would hold up the end of the run.
-    while (first_fault == fault::not_a_number && !entry.cut && rest.in_avail() > 0 &&
-           !is_white_space(rest.sgetc())) {
-        entry.add(static_cast<char>(rest.sbumpc()));
-    }
     return std::string(first_fault == fault::not_a_number ? "not a number: \""
                                                           : "number out of range: \"") +
-           escaped(std::string(entry.text, static_cast<std::size_t>(entry.length))) + "\"" +
-           (entry.cut ? "..." : "");
+           escaped(std::string(fault_text.text, static_cast<std::size_t>(fault_text.length))) +
+           "\"" + (fault_text.cut ? "..." : "");
 }
 
 const number_reader_t& use_number_reader(std::istream& in) {

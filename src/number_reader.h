@@ -2,7 +2,6 @@
 
 #include <istream>
 #include <locale>
-#include <streambuf>
 #include <string>
 
 // Reads the dialogue's numbers the same way with every standard library, so that the same
@@ -15,14 +14,14 @@
 // optional sign and digits. It reads as the float nearest to the whole text, however long;
 // past the largest float the read fails and gives the largest float of that sign. A text that
 // stops short of a whole number, such as `-`, `.` or `1e+`, fails and gives 0. The first
-// character that cannot continue a number stays in the input.
+// character that cannot continue a number stays in the input. An entry that is not a number is
+// taken to its end, the next white space, to be shown: nothing reads after a failed read.
 class number_reader_t : public std::num_get<char> {
   public:
     // Why the reads failed, told to the user once the dialogue is over: the first entry that
     // was not a number or was out of range, escaped and cut short, or else that the input
-    // ended. `rest` is the stream's buffer: what followed the reader's stop within the entry
-    // is shown too, as far as it has arrived.
-    std::string failure(std::streambuf& rest) const;
+    // ended.
+    std::string failure() const;
 
   protected:
     // The dialogue reads int and float; a stream reads an int through its long.
@@ -51,6 +50,8 @@ class number_reader_t : public std::num_get<char> {
 
     // Takes a sign if one comes next, and tells whether it was a minus.
     static bool take_sign(iter_type& in, iter_type end, typed_t& typed);
+    // Takes the rest of an entry that is not a number, up to white space, as far as is kept.
+    static void take_rest(iter_type& in, iter_type end, typed_t& typed);
     void note(fault kind, const typed_t& typed) const;
 
     // The first number that failed. A failed stream reads no more, so there is only one, but

@@ -47,9 +47,9 @@ const read_row rows[] = {
     {"integer_below_range", "-2147483649", kind::integer, INT_MIN, true, ""},
     {"integer_of_any_length", "1" + many_zeros + "x", kind::integer, INT_MAX, true, "x"},
     {"integer_sign_alone", "- 1", kind::integer, 0, true, " 1"},
-    {"integer_two_signs", "--2", kind::integer, 0, true, "-2"},
-    {"integer_letter", "abc", kind::integer, 0, true, "abc"},
-    {"integer_point_first", ".5", kind::integer, 0, true, ".5"},
+    {"integer_two_signs", "--2 1", kind::integer, 0, true, " 1"},
+    {"integer_letter_takes_the_entry", "abc 1", kind::integer, 0, true, " 1"},
+    {"integer_point_first", ".5", kind::integer, 0, true, ""},
     {"integer_empty", "", kind::integer, 0, true, ""},
 
     // White space: exactly the six of the "C" locale
@@ -57,9 +57,9 @@ const read_row rows[] = {
     {"no_break_space_is_no_white_space",
      "\xa0"
      "5",
-     kind::integer, 0, true,
-     "\xa0"
-     "5"},
+     kind::integer, 0, true, ""},
+    {"long_entry_taken_as_far_as_it_is_kept", std::string(40, 'z'), kind::integer, 0, true,
+     std::string(7, 'z')},
     {"blank_input", " \n\t", kind::real, 0, true, ""},
 
     // Reals: the grammar
@@ -78,10 +78,10 @@ const read_row rows[] = {
     {"real_exponent_sign_without_digits", "1e+", kind::real, 0, true, ""},
     {"real_point_alone", ".", kind::real, 0, true, ""},
     {"real_sign_alone", "-", kind::real, 0, true, ""},
-    {"real_point_without_digits_takes_no_exponent", ".e5", kind::real, 0, true, "e5"},
-    {"real_two_signs", "+-1", kind::real, 0, true, "-1"},
-    {"real_no_infinity", "inf", kind::real, 0, true, "inf"},
-    {"real_no_nan", "nan", kind::real, 0, true, "nan"},
+    {"real_point_without_digits_takes_no_exponent", ".e5", kind::real, 0, true, ""},
+    {"real_two_signs", "+-1", kind::real, 0, true, ""},
+    {"real_no_infinity", "inf", kind::real, 0, true, ""},
+    {"real_no_nan", "nan\n2", kind::real, 0, true, "\n2"},
     {"real_negative_zero", "-0", kind::real, -0.0, false, ""},
 
     // Reals: the value
@@ -158,7 +158,7 @@ TEST(number_reader, once_failed_every_later_read_fails_at_once) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, -7);
     EXPECT_EQ(third, -7);
-    EXPECT_EQ(left_in(in), "x 5 6");
+    EXPECT_EQ(left_in(in), " 5 6");
 }
 
 #if defined(__GLIBCXX__)
@@ -277,13 +277,17 @@ std::streamoff position(std::istream& in) {
     return in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
 }
 
+// The same value and the same state, and, while the reads succeed, the same characters taken.
+// A failed entry is taken to its end, which libstdc++ leaves in the input, but nothing reads
+// after a failed read, so that is the only place where the two may part.
 template <class T>::testing::AssertionResult reads_alike(std::istream& ours, std::istream& theirs) {
     T mine = -7;
     T reference = -7;
     ours >> mine;
     theirs >> reference;
-    if (std::memcmp(&mine, &reference, sizeof mine) != 0 || ours.rdstate() != theirs.rdstate() ||
-        position(ours) != position(theirs)) {
+    bool failed = ours.fail() && theirs.fail();
+    if (std::memcmp(&mine, &reference, sizeof mine) != 0 || ours.fail() != theirs.fail() ||
+        (!failed && (ours.rdstate() != theirs.rdstate() || position(ours) != position(theirs)))) {
         return ::testing::AssertionFailure()
                << "read " << mine << " (state " << ours.rdstate() << ", at " << position(ours)
                << "), libstdc++ " << reference << " (state " << theirs.rdstate() << ", at "

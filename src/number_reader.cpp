@@ -113,11 +113,16 @@ bool number_reader_t::take_sign(iter_type& in, iter_type end, typed_t& typed) {
     return negative;
 }
 
-void number_reader_t::take_rest(iter_type& in, iter_type end, typed_t& typed) {
+number_reader_t::iter_type number_reader_t::not_a_number(iter_type in, iter_type end,
+                                                         typed_t& typed,
+                                                         std::ios_base::iostate& state) const {
     while (!typed.cut && in != end && !is_white_space(*in)) {
         typed.add(*in);
         ++in;
     }
+    state = std::ios_base::failbit | (in == end ? std::ios_base::eofbit : std::ios_base::goodbit);
+    note(fault::not_a_number, typed);
+    return in;
 }
 
 number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, std::ios_base&,
@@ -140,14 +145,11 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
         }
     }
     if (!any_digit) {
-        take_rest(in, end, typed);
+        value = 0;
+        return not_a_number(in, end, typed, state);
     }
     state = in == end ? std::ios_base::eofbit : std::ios_base::goodbit;
-    if (!any_digit) {
-        value = 0;
-        state |= std::ios_base::failbit;
-        note(fault::not_a_number, typed);
-    } else if (too_large) {
+    if (too_large) {
         value = negative ? INT_MIN : INT_MAX;
         state |= std::ios_base::failbit;
         note(fault::out_of_range, typed);
@@ -211,15 +213,10 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
         shift += negative_exponent ? -exponent : exponent;
     }
     if (!whole) {
-        take_rest(in, end, typed);
+        value = 0;
+        return not_a_number(in, end, typed, state);
     }
     state = in == end ? std::ios_base::eofbit : std::ios_base::goodbit;
-    if (!whole) {
-        value = 0;
-        state |= std::ios_base::failbit;
-        note(fault::not_a_number, typed);
-        return in;
-    }
     float magnitude = 0;
     if (kept > 0) {
         if (dropped_non_zero) {

@@ -50,8 +50,10 @@ class number_reader_t : public std::num_get<char> {
 
     // Takes a sign if one comes next, and tells whether it was a minus.
     static bool take_sign(iter_type& in, iter_type end, typed_t& typed);
-    // Takes the rest of an entry that is not a number, up to white space, as far as is kept.
-    static void take_rest(iter_type& in, iter_type end, typed_t& typed);
+    // Ends a read whose entry is not a number: takes the rest of it, up to white space and as
+    // far as is kept, notes it and fails.
+    iter_type not_a_number(iter_type in, iter_type end, typed_t& typed,
+                           std::ios_base::iostate& state) const;
     void note(fault kind, const typed_t& typed) const;
 
     // The first number that failed. A failed stream reads no more, so there is only one, but

@@ -7,8 +7,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <random>

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <limits>
 #include <random>
 
 namespace {

@@ -6,31 +6,52 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
-int dots_main();
+int dots_main(int argc, char* argv[]);
+
+namespace {
+
+// The program reads C's stdin, so each input goes through a file that stdin is opened on anew.
+char input_path[] = "/tmp/dots_fuzz_input_XXXXXX";
+
+} // namespace
 
 // The driver's first run would turn off the stdio sync, and turning it off puts new buffers
 // into the standard streams, over the ones set here. Done once before any run, it is a no-op
 // for the driver.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::ios::sync_with_stdio(false);
+    int fd = mkstemp(input_path);
+    if (fd < 0) {
+        std::perror("mkstemp");
+        std::abort();
+    }
+    close(fd);
+    std::atexit([] { unlink(input_path); });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::FILE* file = std::fopen(input_path, "wb");
+    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0 ||
+        std::freopen(input_path, "rb", stdin) == nullptr) {
+        std::perror(input_path);
+        std::abort();
+    }
     std::ostringstream out;
     std::ostringstream errors;
     // Setting a stream buffer also clears the stream's state, so every run starts afresh.
-    std::streambuf* old_in = std::cin.rdbuf(in.rdbuf());
     std::streambuf* old_out = std::cout.rdbuf(out.rdbuf());
     std::streambuf* old_errors = std::cerr.rdbuf(errors.rdbuf());
-    int status = dots_main();
-    std::cin.rdbuf(old_in);
+    char name[] = "dots";
+    char* argv[] = {name, nullptr};
+    int status = dots_main(1, argv);
     std::cout.rdbuf(old_out);
     std::cerr.rdbuf(old_errors);
 

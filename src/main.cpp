@@ -1,11 +1,66 @@
+#include "console_input.h"
 #include "first_lab.h"
 #include "number_reader.h"
+#include "quoted.h"
 #include "second_lab.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
+
+namespace {
+
+const char usage[] =
+    "Usage: dots [--help | --version]\n"
+    "Holds a dialogue about up to 100 dots in the plane: it asks on standard output\n"
+    "and reads the answers, whitespace-separated decimal numbers, from standard\n"
+    "input. Work 1 lists and counts the dots whose coordinates add up to more than\n"
+    "zero; work 2 names the two dots that lie farthest apart.\n"
+    "\n"
+    "      --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every number before the final one was read, and all output was written\n"
+    "  1  the input ended early or could not be read, an entry was not a number or\n"
+    "     was out of range, or the output could not be written\n"
+    "  2  an argument it does not take\n"
+    "\n"
+    "Full documentation: man dots\n";
+
+const char version[] = "dots " DOTS_VERSION "\n"
+                       "Copyright (c) 2026 The dots developers\n"
+                       "MIT licence: free to use, copy, change and share, with no warranty.\n";
+
+// Writes to standard error in one write, so that the lines cannot interleave with another
+// program's on a terminal or in a log that both write to.
+int fail(const std::string& lines, int status) {
+    std::cerr << lines;
+    std::cerr.flush();
+    return status;
+}
+
+// The first argument settles the run, as the GNU tools do with an option that ends it.
+int answer_argument(const std::string& argument) {
+    if (argument == "--help") {
+        std::cout << usage;
+    } else if (argument == "--version") {
+        std::cout << version;
+    } else {
+        return fail("dots: unrecognized argument " + quoted(argument, '\'') +
+                        "\nTry 'dots --help' for more information.\n",
+                    2);
+    }
+    std::cout.flush();
+    if (!std::cout) {
+        return fail(std::string("dots: write error: ") + std::strerror(errno) + "\n", 1);
+    }
+    return 0;
+}
+
+} // namespace
 
 // Asks for the work number until it is 1 or 2, at most `attempts` times, and returns the value
 // read last. A failed read counts as an attempt too, so ended input cannot keep it asking.
@@ -24,12 +79,13 @@ int ask_work_number(int attempts) {
     return value;
 }
 
-int main() {
-    // Nothing here uses C stdio, and keeping the two in step costs more than the dialogue itself.
-    std::ios::sync_with_stdio(false);
+namespace {
+
+// The whole dialogue on standard input and output; returns the exit status.
+int hold_dialogue(const console_input_t& input) {
     // Every prompt must be on screen before the program waits for its entry: with standard
     // input tied to standard output, every read flushes the output first, so the prompts need
-    // no flush of their own.
+    // no flush of their own. It also lets the input see a failed write before it reads.
     std::cin.tie(&std::cout);
     // The same numbers from the same text with every standard library, in bounded memory.
     const number_reader_t& reader = use_number_reader(std::cin);
@@ -61,20 +117,37 @@ int main() {
         // The stream is never cleared, so it is still failed now if any read so far failed.
         // The final read only keeps the console open; how it ends does not matter.
         if (std::cin.fail()) {
-            failure = reader.failure();
+            failure = input.error().empty() ? reader.failure() : "read error: " + input.error();
         }
         std::cin >> work;
     }
     std::cout.flush();
     if (!std::cout) {
         // Nothing writes after the failed write, so errno still tells what went wrong, as the
-        // standard tools tell it. It matters more than any input, since nothing was seen.
+        // standard tools tell it. It is the line written, whatever else failed: the input fails
+        // once the output has.
         int error = errno;
         failure = error != 0 ? std::string("write error: ") + std::strerror(error) : "write error";
     }
     if (failure.empty()) {
         return 0;
     }
-    std::cerr << "dots: " << failure << std::endl;
-    return 1;
+    return fail("dots: " + failure + "\n", 1);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Nothing here uses C stdio for output, and keeping the C++ streams in step with it costs
+    // more than the dialogue itself.
+    std::ios::sync_with_stdio(false);
+    if (argc > 1) {
+        return answer_argument(argv[1]);
+    }
+    console_input_t input(stdin, std::cout);
+    std::streambuf* library_input = std::cin.rdbuf(&input);
+    int status = hold_dialogue(input);
+    // Standard input must not be left reading through a buffer that is gone.
+    std::cin.rdbuf(library_input);
+    return status;
 }

@@ -82,25 +82,6 @@ float nearest_float(char* text, int digits, long long exponent) {
     return magnitude;
 }
 
-// The bytes as they can be shown on one line between double quotes.
-std::string escaped(const std::string& bytes) {
-    std::string shown;
-    for (unsigned char c : bytes) {
-        if (c == '"' || c == '\\') {
-            shown += '\\';
-            shown += static_cast<char>(c);
-        } else if (c > ' ' && c < 0x7f) {
-            shown += static_cast<char>(c);
-        } else {
-            const char hex_digits[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += hex_digits[c >> 4];
-            shown += hex_digits[c & 15];
-        }
-    }
-    return shown;
-}
-
 } // namespace
 
 bool number_reader_t::take_sign(iter_type& in, iter_type end, typed_t& typed) {
@@ -116,7 +97,7 @@ bool number_reader_t::take_sign(iter_type& in, iter_type end, typed_t& typed) {
 number_reader_t::iter_type number_reader_t::not_a_number(iter_type in, iter_type end,
                                                          typed_t& typed,
                                                          std::ios_base::iostate& state) const {
-    while (!typed.cut && in != end && !is_white_space(*in)) {
+    while (!typed.full() && in != end && !is_white_space(*in)) {
         typed.add(*in);
         ++in;
     }
@@ -154,7 +135,9 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
         state |= std::ios_base::failbit;
         note(fault::out_of_range, typed);
     } else {
-        value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
+        // Negated as a long long: where long has 32 bits, it cannot hold the magnitude of INT_MIN.
+        auto magnitude_as_signed = static_cast<long long>(magnitude);
+        value = static_cast<long>(negative ? -magnitude_as_signed : magnitude_as_signed);
     }
     return in;
 }
@@ -245,10 +228,9 @@ std::string number_reader_t::failure() const {
     if (first_fault == fault::none) {
         return "input ended before the dialogue did";
     }
-    return std::string(first_fault == fault::not_a_number ? "not a number: \""
-                                                          : "number out of range: \"") +
-           escaped(std::string(fault_text.text, static_cast<std::size_t>(fault_text.length))) +
-           "\"" + (fault_text.cut ? "..." : "");
+    return std::string(first_fault == fault::not_a_number ? "not a number: "
+                                                          : "number out of range: ") +
+           quoted(std::string(fault_text.text, fault_text.length), '"');
 }
 
 const number_reader_t& use_number_reader(std::istream& in) {

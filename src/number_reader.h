@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quoted.h"
+
 #include <istream>
 #include <locale>
 #include <string>
@@ -31,19 +33,20 @@ class number_reader_t : public std::num_get<char> {
                      std::ios_base::iostate& state, float& value) const override;
 
   private:
-    // The first characters of a number as it was typed, kept in case it fails.
+    // The first characters of a number as it was typed, kept in case it fails: as many as a
+    // message shows, and one more to tell that there were more.
     struct typed_t {
-        static constexpr int kept = 32;
+        static constexpr std::size_t kept = quoted_length + 1;
         char text[kept] = {};
-        int length = 0;
-        bool cut = false;
+        std::size_t length = 0;
 
         void add(char c) {
             if (length < kept) {
                 text[length++] = c;
-            } else {
-                cut = true;
             }
+        }
+        bool full() const {
+            return length == kept;
         }
     };
     enum class fault { none, not_a_number, out_of_range };

@@ -39,9 +39,8 @@ void second_lab_t::read_dots() {
         }
         std::cout << "Number is wrong!" << std::endl;
         // The input stream is never cleared, so once a read has failed no count can ever
-        // arrive and asking again would print this prompt forever. Once the output has failed,
-        // no one sees the prompt, and asking on would only eat the input.
-        if (std::cin.fail() || std::cout.fail()) {
+        // arrive and asking again would print this prompt forever.
+        if (std::cin.fail()) {
             return;
         }
     }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,17 +32,27 @@ int millis_until(std::chrono::steady_clock::time_point deadline) {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Runs in the child: the launcher's words, if any, then the program.
-[[noreturn]] void exec_dots() {
+// Runs in the child: the launcher's words, if any, then the program and its arguments; or the
+// shell on a command, with the program's folder first on PATH.
+[[noreturn]] void exec_dots(const dots_options& options) {
+    const char* chosen = std::getenv("DOTS_PROGRAM");
+    std::string program = chosen ? chosen : DOTS_PATH;
     std::vector<std::string> words;
-    if (const char* launcher = std::getenv("DOTS_LAUNCHER")) {
-        std::istringstream split(launcher);
-        for (std::string word; split >> word;) {
-            words.push_back(word);
+    if (!options.shell_command.empty()) {
+        const char* path = std::getenv("PATH");
+        std::string folder = program.substr(0, program.rfind('/'));
+        setenv("PATH", (folder + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+        words = {"sh", "-c", options.shell_command};
+    } else {
+        if (const char* launcher = std::getenv("DOTS_LAUNCHER")) {
+            std::istringstream split(launcher);
+            for (std::string word; split >> word;) {
+                words.push_back(word);
+            }
         }
+        words.push_back(program);
+        words.insert(words.end(), options.arguments.begin(), options.arguments.end());
     }
-    const char* program = std::getenv("DOTS_PROGRAM");
-    words.push_back(program ? program : DOTS_PATH);
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
@@ -70,8 +81,11 @@ dots_process::dots_process(const dots_options& options)
         if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
             throw std::runtime_error("cannot open a pseudo-terminal");
         }
-    } else if (pipe2(in, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 ||
-               (!options.output_path && pipe2(out, O_CLOEXEC) != 0)) {
+    } else if ((!options.input_path && pipe2(in, O_CLOEXEC) != 0) ||
+               (!options.output_path && pipe2(out, O_CLOEXEC) != 0) ||
+               (options.errors_by_write
+                    ? socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, err) != 0
+                    : pipe2(err, O_CLOEXEC) != 0)) {
         throw std::runtime_error("cannot make pipes");
     }
     pid = fork();
@@ -91,20 +105,28 @@ dots_process::dots_process(const dots_options& options)
             in[0] = slave;
             out[1] = slave;
             err[1] = slave;
-        } else if (options.output_path) {
-            out[1] = open(options.output_path, O_WRONLY);
+        } else {
+            if (options.output_path) {
+                out[1] = open(options.output_path, O_WRONLY);
+            }
+            if (options.input_path) {
+                in[0] = open(options.input_path, O_RDONLY);
+            }
         }
-        if (out[1] < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) {
+        if (in[0] < 0 || out[1] < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 ||
+            dup2(err[1], 2) < 0) {
             _exit(126);
         }
-        exec_dots();
+        exec_dots(options);
     }
     if (on_terminal) {
         to_child = master;
         from_child = fcntl(master, F_DUPFD_CLOEXEC, 0);
     } else {
-        close(in[0]);
-        to_child = in[1];
+        if (!options.input_path) {
+            close(in[0]);
+            to_child = in[1];
+        }
         close(err[1]);
         errors_from_child = err[0];
         set_nonblocking(errors_from_child);
@@ -113,7 +135,9 @@ dots_process::dots_process(const dots_options& options)
             from_child = out[0];
         }
     }
-    set_nonblocking(to_child);
+    if (to_child >= 0) {
+        set_nonblocking(to_child);
+    }
     if (from_child >= 0) {
         set_nonblocking(from_child);
     }
@@ -180,7 +204,9 @@ template <class Done> bool dots_process::pump(clock::time_point deadline, Done d
             if (fds[k].fd == from_child) {
                 take(from_child, out_text);
             } else if (fds[k].fd == errors_from_child) {
+                std::size_t before = errors_text.size();
                 take(errors_from_child, errors_text);
+                writes_to_errors += errors_text.size() > before ? 1 : 0;
             } else {
                 ssize_t put = write(to_child, pending.data() + sent, pending.size() - sent);
                 if (put > 0) {
@@ -219,6 +245,11 @@ bool dots_process::wait_for(const std::string& tail, std::chrono::milliseconds t
         return out_text.size() > seen_at_last_entry && text::ends_with(output(), tail);
     };
     return pump(clock::now() + timeout, arrived);
+}
+
+bool dots_process::wait_for_exactly(const std::string& text, std::chrono::milliseconds timeout) {
+    pump(clock::now() + timeout, [&] { return output().size() >= text.size(); });
+    return output() == text;
 }
 
 void dots_process::drain(std::chrono::milliseconds quiet) {

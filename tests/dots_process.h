@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -18,6 +19,14 @@ struct dots_options {
     const char* output_path = nullptr;
     // As under a parent that ignores SIGPIPE: writes to a closed pipe fail instead of killing.
     bool sigpipe_ignored = false;
+    // With a path, standard input comes from that file instead of from the test.
+    const char* input_path = nullptr;
+    std::vector<std::string> arguments = {};
+    // With a command, `sh -c` runs it in place of the program, with the program's folder first
+    // on PATH, as a user's shell would run it.
+    std::string shell_command = {};
+    // Standard error a socket that keeps each write apart, so that the writes can be counted.
+    bool errors_by_write = false;
 };
 
 // One run of the built dots that a test can feed, read and wait for, every wait bounded.
@@ -42,6 +51,8 @@ class dots_process {
     // Reads output until something has come since the last entry and it ends with `tail`.
     // False when the deadline passed first.
     bool wait_for(const std::string& tail, std::chrono::milliseconds timeout = 5s);
+    // Reads output until there is as much as `text`; true if it is exactly `text`.
+    bool wait_for_exactly(const std::string& text, std::chrono::milliseconds timeout = 5s);
     // Reads whatever comes within `quiet`, expecting nothing.
     void drain(std::chrono::milliseconds quiet);
     // Waits for the program to end and returns its exit status, 128 + the signal that ended it,
@@ -52,6 +63,10 @@ class dots_process {
     std::string output() const;
     // The same of standard error; on a terminal it is part of the output.
     std::string errors() const;
+    // How many writes standard error took, with errors_by_write.
+    int error_writes() const {
+        return writes_to_errors;
+    }
     // The most memory the program (or its launcher) held, once it has finished.
     long peak_memory_kib() const {
         return peak_kib;
@@ -77,6 +92,7 @@ class dots_process {
     std::size_t sent = 0;
     std::string out_text;
     std::string errors_text;
+    int writes_to_errors = 0;
     std::size_t seen_at_last_entry = 0;
     long peak_kib = 0;
 };

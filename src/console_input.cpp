@@ -1,0 +1,25 @@
+#include "console_input.h"
+
+#include <cerrno>
+#include <cstring>
+
+console_input_t::console_input_t(std::FILE* file, const std::ostream& output)
+    : file(file), output(output) {}
+
+console_input_t::int_type console_input_t::underflow() {
+    // The input stream flushes the output before every read, so a write that failed has been
+    // tried by now.
+    if (output.fail()) {
+        return traits_type::eof();
+    }
+    int c = std::getc(file);
+    if (c == EOF) {
+        if (std::ferror(file) != 0 && reason.empty()) {
+            reason = std::strerror(errno);
+        }
+        return traits_type::eof();
+    }
+    next = static_cast<char>(c);
+    setg(&next, &next, &next + 1);
+    return traits_type::to_int_type(next);
+}

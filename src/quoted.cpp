@@ -1,0 +1,24 @@
+#include "quoted.h"
+
+std::string quoted(const std::string& text, char quote) {
+    const char hex_digits[] = "0123456789abcdef";
+    std::string shown(1, quote);
+    for (std::size_t i = 0; i < text.size() && i < quoted_length; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c == quote || c == '\\') {
+            shown += '\\';
+            shown += static_cast<char>(c);
+        } else if (c >= ' ' && c < 0x7f) {
+            shown += static_cast<char>(c);
+        } else {
+            shown += "\\x";
+            shown += hex_digits[c >> 4];
+            shown += hex_digits[c & 15];
+        }
+    }
+    shown += quote;
+    if (text.size() > quoted_length) {
+        shown += "...";
+    }
+    return shown;
+}

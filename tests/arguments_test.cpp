@@ -1,0 +1,69 @@
+// Arguments: --help and --version answer on standard output, anything else is refused on
+// standard error, and none of them reads the input or starts the dialogue. The input stays open
+// and silent, so a run that read it would not end.
+#include "dialogue_text.h"
+#include "dots_process.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct argument_row {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string output_begins; // and the output is empty when this is
+    std::string errors;
+    int status;
+};
+
+const std::string try_help = "Try 'dots --help' for more information.\n";
+
+const argument_row rows[] = {
+    {"help", {"--help"}, "Usage: dots [--help | --version]\n", "", 0},
+    {"version_is_the_project_version", {"--version"}, "dots " DOTS_VERSION "\n", "", 0},
+    // The first argument settles the run.
+    {"help_before_another", {"--help", "--bogus"}, "Usage: dots", "", 0},
+    {"unknown_option", {"--bogus"}, "", "dots: unrecognized argument '--bogus'\n" + try_help, 2},
+    {"unknown_before_help",
+     {"points.txt", "--help"},
+     "",
+     "dots: unrecognized argument 'points.txt'\n" + try_help,
+     2},
+    {"short_option_is_unknown", {"-h"}, "", "dots: unrecognized argument '-h'\n" + try_help, 2},
+    {"empty_argument", {""}, "", "dots: unrecognized argument ''\n" + try_help, 2},
+    {"odd_bytes_are_escaped",
+     {"it's \\\x01\xff"},
+     "",
+     "dots: unrecognized argument 'it\\'s \\\\\\x01\\xff'\n" + try_help,
+     2},
+    {"long_argument_is_cut_short",
+     {std::string(40, 'a')},
+     "",
+     "dots: unrecognized argument '" + std::string(32, 'a') + "'...\n" + try_help,
+     2},
+};
+
+void PrintTo(const argument_row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class arguments_test : public testing::TestWithParam<argument_row> {};
+
+TEST_P(arguments_test, answers_without_reading_the_input) {
+    const argument_row& row = GetParam();
+    dots_options options;
+    options.arguments = row.arguments;
+    dots_process dots(options);
+    EXPECT_EQ(dots.finish(2s), row.status);
+    EXPECT_TRUE(text::starts_with(dots.output(), row.output_begins)) << dots.output();
+    EXPECT_EQ(dots.output().empty(), row.output_begins.empty()) << dots.output();
+    EXPECT_EQ(dots.errors(), row.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(arguments, arguments_test, testing::ValuesIn(rows),
+                         [](const testing::TestParamInfo<argument_row>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

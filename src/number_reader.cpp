@@ -1,6 +1,5 @@
 #include "number_reader.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -75,11 +74,8 @@ float nearest_float(char* text, int digits, long long exponent) {
     }
 #endif
     // The program never leaves the "C" locale, so the point is '.'. Over- and underflow set
-    // errno, which must still tell why a write failed, should one have.
-    int write_error = errno;
-    float magnitude = std::strtof(text, nullptr);
-    errno = write_error;
-    return magnitude;
+    // errno, but nothing reads once a write has failed, so its reason is not lost.
+    return std::strtof(text, nullptr);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ class soft_extended_t {
     friend bool operator>(const soft_extended_t& a, const soft_extended_t& b);
 
     // The value is -1 if negative, else 1, times significand times 2 to the exponent. The
-    // significand has its top bit set, or is 0 for a zero.
+    // significand has its top bit set, or is 0 for a zero, whose exponent is INT_MIN.
     bool negative() const {
         return sign;
     }

@@ -49,6 +49,7 @@ const read_row rows[] = {
     {"integer_sign_alone", "- 1", kind::integer, 0, true, " 1"},
     {"integer_two_signs", "--2 1", kind::integer, 0, true, " 1"},
     {"integer_letter_takes_the_entry", "abc 1", kind::integer, 0, true, " 1"},
+    {"integer_letter_at_the_end", "abc", kind::integer, 0, true, ""},
     {"integer_point_first", ".5", kind::integer, 0, true, ""},
     {"integer_empty", "", kind::integer, 0, true, ""},
 
@@ -109,6 +110,9 @@ const read_row rows[] = {
     {"real_halfway_then_zeros_rounds_to_even", halfway + many_zeros, kind::real, 1, false, ""},
     {"real_halfway_then_a_far_digit_rounds_up", halfway + many_zeros + "1", kind::real, 1 + 0x1p-23,
      false, ""},
+    // Past the kept digits, a non-zero one counts even when only zeros come after it.
+    {"real_halfway_then_a_far_digit_and_a_zero_rounds_up", halfway + std::string(200, '0') + "10",
+     kind::real, 1 + 0x1p-23, false, ""},
 };
 
 void PrintTo(const read_row& row, std::ostream* os) {
@@ -139,6 +143,8 @@ TEST_P(number_reader_test, reads_value_state_and_leaves_the_rest) {
         EXPECT_EQ(std::signbit(read), std::signbit(expected));
     }
     EXPECT_EQ(in.fail(), row.failed);
+    // A read that took everything has seen the end of the input, and only such a read has.
+    EXPECT_EQ(in.eof(), row.left.empty());
     EXPECT_EQ(left_in(in), row.left);
 }
 

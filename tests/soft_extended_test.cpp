@@ -5,6 +5,7 @@
 #include "soft_extended.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,8 +28,7 @@ std::ostream& operator<<(std::ostream& os, const exact& value) {
 }
 
 bool operator==(const exact& a, const exact& b) {
-    return a.negative == b.negative && a.significand == b.significand &&
-           (a.significand == 0 || a.exponent == b.exponent);
+    return a.negative == b.negative && a.significand == b.significand && a.exponent == b.exponent;
 }
 
 exact parts(const soft& value) {
@@ -44,9 +44,16 @@ struct rounding_row {
 const soft two_to_32(0x1p32f);
 const soft two_to_64(0x1p64f);
 
+// A zero's exponent is below every other, so that it compares below every positive value.
+constexpr int zero = INT_MIN;
+
 const rounding_row roundings[] = {
     {"float_widened_exactly", soft(-1.5f), {true, 0xc000000000000000, -63}},
     {"subnormal_widened_exactly", soft(0x1p-149f), {false, 0x8000000000000000, -212}},
+    {"zero_widened_exactly", soft(0.0f), {false, 0, zero}},
+    {"negative_zero_widened_exactly", soft(-0.0f), {true, 0, zero}},
+    {"zero_times_a_number_is_zero", soft(-0.0f) * soft(3.0f), {true, 0, zero}},
+    {"a_number_times_zero_is_zero", soft(3.0f) * soft(0.0f), {false, 0, zero}},
     {"difference_exact", soft(0x1p32f) - soft(-1.0f), {false, 0x8000000080000000, -31}},
     // (2^32 + 1)^2 = 2^64 + 2^33 + 1: one bit too many, exactly half, kept part even: down.
     {"square_halfway_to_even",
@@ -64,10 +71,18 @@ const rounding_row roundings[] = {
     // Far below the last bit: only the sticky bit is left of it, and the nearest is 2^64.
     {"difference_of_a_far_smaller", two_to_64 - soft(0x1p-100f), {false, 0x8000000000000000, 1}},
     {"sum_of_a_far_smaller", two_to_64 + soft(0x1p-100f), {false, 0x8000000000000000, 1}},
-    {"equal_values_cancel_to_plus_zero", soft(-2.5f) - soft(-2.5f), {false, 0, 0}},
+    {"equal_values_cancel_to_plus_zero", soft(-2.5f) - soft(-2.5f), {false, 0, zero}},
     {"cancellation_leaves_low_bits",
      (two_to_32 - soft(-1.0f)) - two_to_32,
      {false, 0x8000000000000000, -63}},
+    // 1 - 2^-64 is 64 ones below the point: 1 less that cancels the whole high word.
+    {"cancelling_the_high_word_keeps_the_low",
+     soft(1.0f) - (soft(1.0f) - soft(0x1p-64f)),
+     {false, 0x8000000000000000, -127}},
+    // 1 + 2^-63 less 2^-64 is a tie, but the 2^-128 given back lies above it: up, as x87 rounds.
+    {"bits_below_the_low_word_break_a_half",
+     (soft(1.0f) + soft(0x1p-63f)) - (soft(0x1p-64f) - soft(0x1p-128f)),
+     {false, 0x8000000000000001, -63}},
 };
 
 void PrintTo(const rounding_row& row, std::ostream* os) {
@@ -89,6 +104,8 @@ TEST(soft_extended, compares_by_value) {
     EXPECT_TRUE(soft(1.0f) > soft(-1.0f));
     EXPECT_TRUE(soft(-1.0f) > soft(-2.0f));
     EXPECT_TRUE(soft(0x1p-149f) > soft(0.0f));
+    EXPECT_TRUE(soft(0x1p-149f) * soft(0x1p-149f) > soft(0.0f));
+    EXPECT_FALSE(soft(0.0f) > soft(0x1p-149f) * soft(0x1p-149f));
     EXPECT_TRUE(soft(0.0f) > soft(-1.0f));
     EXPECT_FALSE(soft(0.0f) > soft(-0.0f));
     EXPECT_FALSE(soft(2.0f) > soft(2.0f));
@@ -105,7 +122,11 @@ exact parts(long double value) {
     std::memcpy(&significand, &value, sizeof significand);
     std::memcpy(&sign_and_exponent, reinterpret_cast<const char*>(&value) + 8,
                 sizeof sign_and_exponent);
-    return {sign_and_exponent >> 15 != 0, significand, (sign_and_exponent & 0x7fff) - 16383 - 63};
+    bool negative = sign_and_exponent >> 15 != 0;
+    if (significand == 0) {
+        return {negative, 0, zero};
+    }
+    return {negative, significand, (sign_and_exponent & 0x7fff) - 16383 - 63};
 }
 
 // Dots as a test of rounding would choose them: anywhere in the float range, subnormals and

@@ -18,6 +18,15 @@ TEST(stream_failure, full_device_ends_the_run_at_once) {
     EXPECT_EQ(dots.errors(), "dots: write error: No space left on device\n");
 }
 
+TEST(stream_failure, help_on_a_full_device_fails) {
+    dots_options options;
+    options.output_path = "/dev/full";
+    options.arguments = {"--help"};
+    dots_process dots(options);
+    EXPECT_EQ(dots.finish(2s), 1);
+    EXPECT_EQ(dots.errors(), "dots: write error: No space left on device\n");
+}
+
 // As `dots | head -c 10` under a shell: the first write to the closed reader ends the run by
 // SIGPIPE, as it ends any Unix tool.
 TEST(stream_failure, closed_reader_ends_the_run_by_sigpipe) {

@@ -14,10 +14,10 @@ namespace {
 
 const char usage[] =
     "Usage: dots [--help | --version]\n"
-    "Holds a dialogue about up to 100 dots in the plane: it asks on standard output\n"
-    "and reads the answers, whitespace-separated decimal numbers, from standard\n"
-    "input. Work 1 lists and counts the dots whose coordinates add up to more than\n"
-    "zero; work 2 names the two dots that lie farthest apart.\n"
+    "Hold a dialogue about up to 100 dots in the plane: ask on standard output, and\n"
+    "read the answers, whitespace-separated decimal numbers, from standard input.\n"
+    "Work 1 lists and counts the dots whose coordinates add up to more than zero;\n"
+    "work 2 names the two dots that lie farthest apart.\n"
     "\n"
     "      --help     show this help and exit\n"
     "      --version  show the version and exit\n"
@@ -35,10 +35,10 @@ const char version[] = "dots " DOTS_VERSION "\n"
                        "MIT licence: free to use, copy, change and share, with no warranty.\n";
 
 // Writes to standard error in one write, so that the lines cannot interleave with another
-// program's on a terminal or in a log that both write to.
+// program's on a terminal or in a log that both write to: the stream is unit-buffered, and
+// this is one output.
 int fail(const std::string& lines, int status) {
     std::cerr << lines;
-    std::cerr.flush();
     return status;
 }
 

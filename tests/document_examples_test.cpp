@@ -1,0 +1,244 @@
+// Every example that README.md and the manual page show, run as shown: each command by the
+// shell on a terminal, each typed entry typed only once the screen shows all that comes before
+// it, and the screen compared byte for byte, with the exit status 0 (an example that means to
+// fail shows its status with echo). In README.md an example is a <pre> block with the typed
+// text in <b>; in the manual page, an .EX block with the typed text in bold. In both, a line
+// that starts with "$ " is a command, and typed text ends its line, as Enter ends an entry.
+#include "dots_process.h"
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct entry {
+    std::size_t at; // where the screen shows it
+    std::string text;
+};
+
+struct example {
+    std::string where; // document:line of the command
+    std::string command;
+    std::string screen; // all that the terminal shows after the command line
+    std::vector<entry> entries;
+    std::string problem; // why the example cannot be run as it stands, if it cannot
+};
+
+// One line of an example as its document shows it, once the markup is read: what the terminal
+// printed, then what was typed at its end.
+struct shown_line {
+    std::string printed;
+    std::string typed;
+    std::string problem;
+};
+
+// Gathers the lines of one document's examples into commands and their screens.
+class example_list {
+  public:
+    explicit example_list(std::string document) : document(std::move(document)) {}
+
+    void add(int line_number, const shown_line& line) {
+        std::string where = document + ":" + std::to_string(line_number);
+        if (line.printed.compare(0, 2, "$ ") == 0) {
+            all.push_back({where, line.printed.substr(2) + line.typed, "", {}, line.problem});
+            in_command = true;
+            return;
+        }
+        if (!in_command) {
+            all.push_back({where, "", "", {}, "an example must start with a \"$ \" command"});
+            in_command = true;
+        }
+        example& last = all.back();
+        if (!line.problem.empty() && last.problem.empty()) {
+            last.problem = where + ": " + line.problem;
+        }
+        last.screen += line.printed;
+        if (!line.typed.empty()) {
+            last.entries.push_back({last.screen.size(), line.typed + "\n"});
+        }
+        last.screen += line.typed + "\n";
+    }
+    // A new example block begins: its first line must be a command.
+    void start() {
+        in_command = false;
+    }
+
+    std::vector<example> all;
+
+  private:
+    std::string document;
+    bool in_command = false;
+};
+
+std::vector<std::string> lines_of(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A README line: HTML, with the typed text in <b>.
+shown_line from_html(const std::string& line) {
+    shown_line shown;
+    std::size_t bold = line.find("<b>");
+    std::string printed = line.substr(0, bold);
+    std::string typed;
+    if (bold != std::string::npos) {
+        std::size_t end = line.find("</b>", bold);
+        if (end == std::string::npos || end + 4 != line.size()) {
+            shown.problem = "typed text must end its line";
+        }
+        typed = line.substr(bold + 3, end - bold - 3);
+    }
+    auto unescaped = [](const std::string& html) {
+        std::string text;
+        for (std::size_t i = 0; i < html.size(); ++i) {
+            const char* const entities[][2] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+            bool replaced = false;
+            for (const auto& entity : entities) {
+                if (html.compare(i, std::strlen(entity[0]), entity[0]) == 0) {
+                    text += entity[1];
+                    i += std::strlen(entity[0]) - 1;
+                    replaced = true;
+                    break;
+                }
+            }
+            if (!replaced) {
+                text += html[i];
+            }
+        }
+        return text;
+    };
+    shown.printed = unescaped(printed);
+    shown.typed = unescaped(typed);
+    return shown;
+}
+
+// A manual page line: roff, with the typed text in \fB...\fR.
+shown_line from_roff(const std::string& line) {
+    shown_line shown;
+    std::string* text = &shown.printed;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\') {
+            *text += line[i];
+            continue;
+        }
+        std::string escape = line.substr(i + 1, 1);
+        if (escape == "f") {
+            escape = line.substr(i + 1, 2);
+        } else if (escape == "(") {
+            escape = line.substr(i + 1, 3);
+        }
+        const char* const characters[][2] = {{"-", "-"},   {"e", "\\"},   {"&", ""},
+                                             {"(aq", "'"}, {"(dq", "\""}, {"(ti", "~"},
+                                             {"(ha", "^"}, {"(rs", "\\"}, {"(ga", "`"}};
+        bool known = false;
+        for (const auto& character : characters) {
+            if (escape == character[0]) {
+                *text += character[1];
+                known = true;
+            }
+        }
+        if (escape == "fB" && text == &shown.printed) {
+            text = &shown.typed;
+        } else if ((escape == "fR" || escape == "fP") && text == &shown.typed) {
+            if (i + 3 != line.size()) {
+                shown.problem = "typed text must end its line";
+            }
+            text = &shown.printed;
+        } else if (!known) {
+            shown.problem = "the tests do not know the escape \\" + escape;
+        }
+        i += escape.size();
+    }
+    return shown;
+}
+
+std::vector<example> examples_in_readme() {
+    example_list examples("README.md");
+    std::vector<std::string> lines = lines_of(DOTS_SOURCE_DIR "/README.md");
+    bool inside = false;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k] == "<pre>" || lines[k] == "</pre>") {
+            inside = lines[k] == "<pre>";
+            if (inside) {
+                examples.start();
+            }
+        } else if (inside) {
+            examples.add(static_cast<int>(k + 1), from_html(lines[k]));
+        }
+    }
+    return examples.all;
+}
+
+std::vector<example> examples_in_manual() {
+    example_list examples("man/dots.1.in");
+    std::vector<std::string> lines = lines_of(DOTS_SOURCE_DIR "/man/dots.1.in");
+    bool inside = false;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k] == ".EX" || lines[k] == ".EE") {
+            inside = lines[k] == ".EX";
+            if (inside) {
+                examples.start();
+            }
+        } else if (inside && lines[k].compare(0, 3, ".\\\"") != 0) {
+            shown_line line = lines[k].compare(0, 1, ".") == 0
+                                  ? shown_line{"", "", "a request inside an example"}
+                                  : from_roff(lines[k]);
+            examples.add(static_cast<int>(k + 1), line);
+        }
+    }
+    return examples.all;
+}
+
+std::vector<example> all_examples() {
+    std::vector<example> all = examples_in_readme();
+    std::vector<example> manual = examples_in_manual();
+    all.insert(all.end(), manual.begin(), manual.end());
+    return all;
+}
+
+void PrintTo(const example& row, std::ostream* os) {
+    *os << row.where << ": $ " << row.command;
+}
+
+// A renamed marker would leave a document's examples untried without a word.
+TEST(document_examples, each_document_shows_some) {
+    EXPECT_FALSE(examples_in_readme().empty());
+    EXPECT_FALSE(examples_in_manual().empty());
+}
+
+class document_example_test : public testing::TestWithParam<example> {};
+
+TEST_P(document_example_test, runs_as_shown) {
+    const example& shown = GetParam();
+    ASSERT_EQ(shown.problem, "");
+    dots_options options;
+    options.kind = console::terminal;
+    options.shell_command = shown.command;
+    dots_process run(options);
+    for (const entry& typed : shown.entries) {
+        ASSERT_TRUE(run.wait_for_exactly(shown.screen.substr(0, typed.at)))
+            << "before typing \"" << typed.text << "\" the screen shows:\n"
+            << run.output();
+        ASSERT_TRUE(run.send(typed.text));
+    }
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_EQ(run.output(), shown.screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(shown, document_example_test, testing::ValuesIn(all_examples()),
+                         [](const testing::TestParamInfo<example>& info) {
+                             std::string name = info.param.where;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+} // namespace

@@ -17,8 +17,8 @@ struct transcript {
     std::string errors = "";
 };
 
-// Dots for the count of 150: every one counted by work 1; (i, 0) for work 2, so that the farthest
-// pair among the first k is 0 and k - 1.
+// Dots for the counts over 100: every one counted by work 1; (i, 0) for work 2, so that the
+// farthest pair among the first k is 0 and k - 1.
 const std::string dots_all_counted = each(150, [](int) { return "1 1\n"; });
 const std::string dots_on_a_line = each(150, [](int i) { return std::to_string(i) + " 0\n"; });
 const std::string all_100_listed = each(100, [](int i) { return std::to_string(i) + " "; });
@@ -33,6 +33,8 @@ const transcript whole_dialogues[] = {
      0},
     {"negative_number_is_wrong", "-1\n1\n0\n0\n",
      ask + ask + ready + count + "Dots not found.\n" + destroyed, 0},
+    {"work_numbers_at_the_ends_of_the_range", "-2147483648\n2147483647\n1\n-2147483648\n0\n",
+     ask + ask + ask + ready + count + "Dots not found.\n" + destroyed, 0},
     {"numbers_on_one_line", "2 2 0 0 3 4 5",
      ask + ready + count + prompts(2) + pair(0, 1) + destroyed, 0},
 
@@ -44,6 +46,8 @@ const transcript whole_dialogues[] = {
     {"count_0", "1\n0\n0\n", ask + ready + count + "Dots not found.\n" + destroyed, 0},
     {"count_minus_3", "1\n-3\n0\n", ask + ready + count + "Dots not found.\n" + destroyed, 0},
     {"work_1_count_150_is_cut_to_100", "1\n150\n" + dots_all_counted,
+     ask + ready + count + prompts(100) + all_100_listed + "\n100 dot(s) found.\n" + destroyed, 0},
+    {"work_1_count_101_is_cut_to_100", "1\n101\n" + dots_all_counted,
      ask + ready + count + prompts(100) + all_100_listed + "\n100 dot(s) found.\n" + destroyed, 0},
     {"tokens_run_into_one_another", "1 2 1.5-1-.5+1e0 0",
      ask + ready + count + prompts(2) + "0 1 \n2 dot(s) found.\n" + destroyed, 0},
@@ -66,9 +70,15 @@ const transcript whole_dialogues[] = {
     // 2^62 against 2^62 + 1: only a 64-bit significand tells these apart.
     {"farthest_pair_by_one_unit_in_2_to_62", "2\n3\n2147483648 0\n0 0\n0 1\n0\n",
      ask + ready + count + prompts(3) + pair(0, 2) + destroyed, 0},
+    // 2^64 against 2^64 + 1: x87 rounds the second to the first, a tie that the earlier pair
+    // keeps, where a wider long double would tell them apart.
+    {"farthest_pair_tied_by_x87_rounding", "2\n3\n0 0\n4294967296 0\n4294967296 1\n0\n",
+     ask + ready + count + prompts(3) + pair(0, 1) + destroyed, 0},
     {"farthest_pair_near_float_limits", "2\n3\n-3e38 -3e38\n3e38 3e38\n0 0\n0\n",
      ask + ready + count + prompts(3) + pair(0, 1) + destroyed, 0},
     {"work_2_count_150_is_cut_to_100", "2\n150\n" + dots_on_a_line,
+     ask + ready + count + prompts(100) + pair(0, 99) + destroyed, 0},
+    {"work_2_count_101_is_cut_to_100", "2\n101\n" + dots_on_a_line,
      ask + ready + count + prompts(100) + pair(0, 99) + destroyed, 0},
 
     // The final read: its own failure does not count, and it takes surplus input at once.

@@ -14,7 +14,8 @@ console_input_t::int_type console_input_t::underflow() {
     }
     int c = std::getc(file);
     if (c == EOF) {
-        if (std::ferror(file) != 0 && reason.empty()) {
+        // The stream stays failed after this, so there is no second error to tell.
+        if (std::ferror(file) != 0) {
             reason = std::strerror(errno);
         }
         return traits_type::eof();

@@ -4,12 +4,13 @@ std::string quoted(const std::string& text, char quote) {
     const char hex_digits[] = "0123456789abcdef";
     std::string shown(1, quote);
     for (std::size_t i = 0; i < text.size() && i < quoted_length; ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c == quote || c == '\\') {
+        char byte = text[i];
+        auto c = static_cast<unsigned char>(byte);
+        if (byte == quote || byte == '\\') {
             shown += '\\';
-            shown += static_cast<char>(c);
+            shown += byte;
         } else if (c >= ' ' && c < 0x7f) {
-            shown += static_cast<char>(c);
+            shown += byte;
         } else {
             shown += "\\x";
             shown += hex_digits[c >> 4];

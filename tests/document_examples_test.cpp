@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -159,41 +160,41 @@ shown_line from_roff(const std::string& line) {
     return shown;
 }
 
-std::vector<example> examples_in_readme() {
-    example_list examples("README.md");
-    std::vector<std::string> lines = lines_of(DOTS_SOURCE_DIR "/README.md");
+// The examples of a document: its lines between a `begin` and an `end` line, each read by
+// `read`, which gives nothing for a comment.
+template <class Read>
+std::vector<example> examples_in(const std::string& document, const std::string& begin,
+                                 const std::string& end, Read read) {
+    example_list examples(document);
+    std::vector<std::string> lines = lines_of(DOTS_SOURCE_DIR "/" + document);
     bool inside = false;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        if (lines[k] == "<pre>" || lines[k] == "</pre>") {
-            inside = lines[k] == "<pre>";
-            if (inside) {
-                examples.start();
-            }
-        } else if (inside) {
-            examples.add(static_cast<int>(k + 1), from_html(lines[k]));
+        if (lines[k] == begin || lines[k] == end) {
+            inside = lines[k] == begin;
+            examples.start();
+        } else if (std::optional<shown_line> line = inside ? read(lines[k]) : std::nullopt) {
+            examples.add(static_cast<int>(k + 1), *line);
         }
     }
     return examples.all;
 }
 
+std::vector<example> examples_in_readme() {
+    return examples_in("README.md", "<pre>", "</pre>",
+                       [](const std::string& line) { return std::optional(from_html(line)); });
+}
+
 std::vector<example> examples_in_manual() {
-    example_list examples("man/dots.1.in");
-    std::vector<std::string> lines = lines_of(DOTS_SOURCE_DIR "/man/dots.1.in");
-    bool inside = false;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        if (lines[k] == ".EX" || lines[k] == ".EE") {
-            inside = lines[k] == ".EX";
-            if (inside) {
-                examples.start();
-            }
-        } else if (inside && lines[k].compare(0, 3, ".\\\"") != 0) {
-            shown_line line = lines[k].compare(0, 1, ".") == 0
-                                  ? shown_line{"", "", "a request inside an example"}
-                                  : from_roff(lines[k]);
-            examples.add(static_cast<int>(k + 1), line);
-        }
-    }
-    return examples.all;
+    return examples_in("man/dots.1.in", ".EX", ".EE",
+                       [](const std::string& line) -> std::optional<shown_line> {
+                           if (line.compare(0, 3, ".\\\"") == 0) {
+                               return std::nullopt;
+                           }
+                           if (line.compare(0, 1, ".") == 0) {
+                               return shown_line{"", "", "a request inside an example"};
+                           }
+                           return from_roff(line);
+                       });
 }
 
 std::vector<example> all_examples() {

@@ -7,8 +7,8 @@ console_input_t::console_input_t(std::FILE* file, const std::ostream& output)
     : file(file), output(output) {}
 
 console_input_t::int_type console_input_t::underflow() {
-    // The input stream flushes the output before every read, so a write that failed has been
-    // tried by now.
+    // Standard input is tied to standard output, so the prompt for this read has been written,
+    // or has failed, by now.
     if (output.fail()) {
         return traits_type::eof();
     }

@@ -10,6 +10,23 @@
 #include <iostream>
 #include <string>
 
+// Asks for the work number until it is 1 or 2, at most `attempts` times, and returns the value
+// read last. A failed read counts as an attempt too, so ended input cannot keep it asking.
+int ask_work_number(int attempts) {
+    int value = 0;
+    do {
+        std::cout << "Enter number of required work (1 or 2):";
+        // A read that fails on ended input leaves its target as it was.
+        value = 0;
+        std::cin >> value;
+        --attempts;
+        if (value == 1 || value == 2) {
+            return value;
+        }
+    } while (attempts > 0);
+    return value;
+}
+
 namespace {
 
 const char usage[] =
@@ -59,27 +76,6 @@ int answer_argument(const std::string& argument) {
     }
     return 0;
 }
-
-} // namespace
-
-// Asks for the work number until it is 1 or 2, at most `attempts` times, and returns the value
-// read last. A failed read counts as an attempt too, so ended input cannot keep it asking.
-int ask_work_number(int attempts) {
-    int value = 0;
-    do {
-        std::cout << "Enter number of required work (1 or 2):";
-        // A read that fails on ended input leaves its target as it was.
-        value = 0;
-        std::cin >> value;
-        --attempts;
-        if (value == 1 || value == 2) {
-            return value;
-        }
-    } while (attempts > 0);
-    return value;
-}
-
-namespace {
 
 // The whole dialogue on standard input and output; returns the exit status.
 int hold_dialogue(const console_input_t& input) {

@@ -79,6 +79,11 @@ const rounding_row roundings[] = {
     {"cancelling_the_high_word_keeps_the_low",
      soft(1.0f) - (soft(1.0f) - soft(0x1p-64f)),
      {false, 0x8000000000000000, -127}},
+    // 1 - 2^-65 lies halfway between 1 and the value below it; the 2^-128 more taken away, below
+    // the low word, puts the difference past halfway: down.
+    {"bits_below_the_low_word_take_a_difference_past_a_half",
+     soft(1.0f) - (soft(0x1p-65f) + soft(0x1p-128f)),
+     {false, 0xffffffffffffffff, -64}},
     // 1 + 2^-63 less 2^-64 is a tie, but the 2^-128 given back lies above it: up, as x87 rounds.
     {"bits_below_the_low_word_break_a_half",
      (soft(1.0f) + soft(0x1p-63f)) - (soft(0x1p-64f) - soft(0x1p-128f)),

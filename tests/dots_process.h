@@ -23,7 +23,7 @@ struct dots_options {
     const char* input_path = nullptr;
     std::vector<std::string> arguments = {};
     // With a command, `sh -c` runs it in place of the program, with the program's folder first
-    // on PATH, as a user's shell would run it.
+    // on PATH, as a user's shell would run it; DOTS_LAUNCHER has no part in it.
     std::string shell_command = {};
     // Standard error a socket that keeps each write apart, so that the writes can be counted.
     bool errors_by_write = false;

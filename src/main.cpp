@@ -59,6 +59,13 @@ int fail(const std::string& lines, int status) {
     return status;
 }
 
+// Why standard output could not be written, as the standard tools tell it. Nothing writes after
+// the failed write, so errno still tells what went wrong.
+std::string write_error() {
+    int error = errno;
+    return error != 0 ? std::string("write error: ") + std::strerror(error) : "write error";
+}
+
 // The first argument settles the run, as the GNU tools do with an option that ends it.
 int answer_argument(const std::string& argument) {
     if (argument == "--help") {
@@ -72,7 +79,7 @@ int answer_argument(const std::string& argument) {
     }
     std::cout.flush();
     if (!std::cout) {
-        return fail(std::string("dots: write error: ") + std::strerror(errno) + "\n", 1);
+        return fail("dots: " + write_error() + "\n", 1);
     }
     return 0;
 }
@@ -119,11 +126,8 @@ int hold_dialogue(const console_input_t& input) {
     }
     std::cout.flush();
     if (!std::cout) {
-        // Nothing writes after the failed write, so errno still tells what went wrong, as the
-        // standard tools tell it. It is the line written, whatever else failed: the input fails
-        // once the output has.
-        int error = errno;
-        failure = error != 0 ? std::string("write error: ") + std::strerror(error) : "write error";
+        // It is the line written, whatever else failed: the input fails once the output has.
+        failure = write_error();
     }
     if (failure.empty()) {
         return 0;

@@ -1,0 +1,12 @@
+# WebAssembly for any WASI runtime, with clang's wasm32-wasi target and Debian's wasi-libc,
+# libc++-14-dev-wasm32, libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32 (the builtins clang
+# links) and lld-14. CMake knows no WASI system, and the program needs nothing of one.
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR wasm32)
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+# Debian's libc++abi for WebAssembly has no exception support; the program throws none.
+set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
+# Node's WASI runs the program here; without --no-warnings it calls itself experimental on
+# standard error.
+set(CMAKE_CROSSCOMPILING_EMULATOR node --no-warnings ${CMAKE_CURRENT_LIST_DIR}/../tests/wasi_launcher.mjs)

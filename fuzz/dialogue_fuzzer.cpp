@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -17,7 +18,8 @@ int dots_main(int argc, char* argv[]);
 
 namespace {
 
-// The program reads C's stdin, so each input goes through a file that stdin is opened on anew.
+// The program reads standard input itself, so each input goes through a file that descriptor 0
+// is opened on anew.
 char input_path[] = "/tmp/dots_fuzz_input_XXXXXX";
 
 } // namespace
@@ -39,8 +41,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::FILE* file = std::fopen(input_path, "wb");
+    int input = -1;
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0 ||
-        std::freopen(input_path, "rb", stdin) == nullptr) {
+        (input = open(input_path, O_RDONLY)) < 0 || dup2(input, 0) < 0 || close(input) != 0) {
         std::perror(input_path);
         std::abort();
     }

@@ -1,10 +1,11 @@
 #include "console_input.h"
 
+#include "standard_input.h"
+
 #include <cerrno>
 #include <cstring>
 
-console_input_t::console_input_t(std::FILE* file, const std::ostream& output)
-    : file(file), output(output) {}
+console_input_t::console_input_t(const std::ostream& output) : output(output) {}
 
 console_input_t::int_type console_input_t::underflow() {
     // Standard input is tied to standard output, so the prompt for this read has been written,
@@ -12,15 +13,14 @@ console_input_t::int_type console_input_t::underflow() {
     if (output.fail()) {
         return traits_type::eof();
     }
-    int c = std::getc(file);
-    if (c == EOF) {
+    long got = read_standard_input(buffer, buffer_size);
+    if (got <= 0) {
         // The stream stays failed after this, so there is no second error to tell.
-        if (std::ferror(file) != 0) {
+        if (got < 0) {
             reason = std::strerror(errno);
         }
         return traits_type::eof();
     }
-    next = static_cast<char>(c);
-    setg(&next, &next, &next + 1);
-    return traits_type::to_int_type(next);
+    setg(buffer, buffer, buffer + got);
+    return traits_type::to_int_type(buffer[0]);
 }

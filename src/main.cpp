@@ -5,7 +5,6 @@
 #include "second_lab.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -144,7 +143,7 @@ int main(int argc, char* argv[]) {
     if (argc > 1) {
         return answer_argument(argv[1]);
     }
-    console_input_t input(stdin, std::cout);
+    console_input_t input(std::cout);
     std::streambuf* library_input = std::cin.rdbuf(&input);
     int status = hold_dialogue(input);
     // Standard input must not be left reading through a buffer that is gone.

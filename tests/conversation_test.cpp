@@ -123,6 +123,25 @@ TEST_P(conversation_test, on_a_terminal) {
     EXPECT_EQ(dots.output(), GetParam().screen);
 }
 
+// The program reads what has come, never waiting for more than the entry it needs: through a
+// pipe, an entry ended by a space is answered at once, with no line end after it.
+TEST(conversation, an_entry_ended_by_a_space_is_answered_through_a_pipe) {
+    const conversation spaced = {"spaced",
+                                 {{ask, "2 "},
+                                  {count, "2 "},
+                                  {"X[0]:", "0 "},
+                                  {"Y[0]:", "0 "},
+                                  {"X[1]:", "1 "},
+                                  {"Y[1]:", "1 "},
+                                  {pair(0, 1), "0 "}},
+                                 "",
+                                 ""};
+    dots_process dots;
+    converse(dots, spaced);
+    EXPECT_EQ(dots.finish(), 0);
+    EXPECT_EQ(dots.output(), ask + ready + count + prompts(2) + pair(0, 1) + destroyed);
+}
+
 INSTANTIATE_TEST_SUITE_P(dialogue, conversation_test, testing::ValuesIn(conversations),
                          [](const testing::TestParamInfo<conversation>& info) {
                              return std::string(info.param.name);

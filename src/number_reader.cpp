@@ -24,15 +24,10 @@ bool is_white_space(int c) {
     return false;
 }
 
-// The most significant digits of a real that are kept. Which float is nearest to a text is
-// settled by where the text lies among the halfway points between floats, and none of those
-// has more than 113 significant digits: past that many, only whether one of the later digits
-// is non-zero can move the text across one, and that is all that is kept of them.
-constexpr int kept_digits = 200;
-
-// Counts of digits and exponents stop at this: no input is long enough to reach it by digits,
-// and an exponent far smaller already makes any value overflow or vanish.
-constexpr long long count_limit = 1000000000000000000;
+// An exponent stops growing at this: one far smaller already makes any value overflow or
+// vanish, and with it the digits' own power of ten, which no input can take past 2^62, stays
+// far from the ends of a long long.
+constexpr long long exponent_limit = 1000000000000000000;
 
 long long clamped(long long value, long long limit) {
     return value > limit ? limit : value < -limit ? -limit : value;
@@ -57,26 +52,6 @@ class white_space_t : public std::ctype<char> {
         return entries;
     }
 };
-
-// The float nearest to 0.DIGITS x 10^exponent, where DIGITS starts with a non-zero digit.
-// `text` has room for "0.", the digits, "e" and the exponent.
-float nearest_float(char* text, int digits, long long exponent) {
-    char* at = text + 2 + digits;
-    *at++ = 'e';
-    // Past 10^5 the exponent overflows or vanishes any value all the same.
-    at = std::to_chars(at, text + kept_digits + 16, clamped(exponent, 100000)).ptr;
-    *at = '\0';
-#if defined(__cpp_lib_to_chars)
-    // Out of range, from_chars leaves the value alone; strtof then tells overflow from underflow.
-    float value = 0;
-    if (std::from_chars(text, at, value).ec == std::errc()) {
-        return value;
-    }
-#endif
-    // The program never leaves the "C" locale, so the point is '.'. Over- and underflow set
-    // errno, but nothing reads once a write has failed, so its reason is not lost.
-    return std::strtof(text, nullptr);
-}
 
 } // namespace
 
@@ -112,15 +87,17 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
     const unsigned long long limit = negative ? 1ull + INT_MAX : INT_MAX;
     unsigned long long magnitude = 0;
     bool any_digit = false;
-    bool too_large = false;
-    for (; in != end && is_digit(*in); ++in) {
-        typed.add(*in);
-        any_digit = true;
-        if (!too_large) {
-            magnitude = magnitude * 10 + static_cast<unsigned>(*in - '0');
-            too_large = magnitude > limit;
+    for (; in != end; ++in) {
+        char c = *in;
+        if (!is_digit(c)) {
+            break;
         }
+        typed.add(c);
+        any_digit = true;
+        // Once past the limit, the magnitude stays where it left it.
+        magnitude = magnitude > limit ? magnitude : magnitude * 10 + static_cast<unsigned>(c - '0');
     }
+    bool too_large = magnitude > limit;
     if (!any_digit) {
         value = 0;
         return not_a_number(in, end, typed, state);
@@ -138,72 +115,87 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
     return in;
 }
 
+// The digits come in three stretches, each taken by a loop of its own, as short as it can be,
+// since a number may be as long as you like: the leading zeros, which only move the point when
+// they follow it; the significant digits that are kept; and those past them, which move the
+// point when they precede it, and of which only whether any is not 0 counts.
+number_reader_t::iter_type number_reader_t::take_digits(iter_type in, iter_type end, typed_t& typed,
+                                                        significand_t& digits, bool after_point) {
+    long long zeros = 0;
+    if (digits.kept == 0) {
+        for (; in != end; ++in) {
+            char c = *in;
+            if (c != '0') {
+                break;
+            }
+            typed.add(c);
+            ++zeros;
+        }
+        digits.shift -= after_point ? zeros : 0;
+    }
+    long long significant = 0;
+    for (; in != end; ++in) {
+        char c = *in;
+        if (!is_digit(c) || digits.kept == significand_t::kept_digits) {
+            break;
+        }
+        typed.add(c);
+        digits.text[2 + digits.kept++] = c;
+        ++significant;
+    }
+    // typed_t keeps fewer characters than there are kept digits, so past them it is full.
+    bool dropped_non_zero = false;
+    for (; in != end; ++in) {
+        char c = *in;
+        if (!is_digit(c)) {
+            break;
+        }
+        dropped_non_zero = dropped_non_zero || c != '0';
+        ++significant;
+    }
+    digits.dropped_non_zero = digits.dropped_non_zero || dropped_non_zero;
+    digits.shift += after_point ? 0 : significant;
+    digits.taken += zeros + significant;
+    return in;
+}
+
 number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, std::ios_base&,
                                                    std::ios_base::iostate& state,
                                                    float& value) const {
     typed_t typed;
     bool negative = take_sign(in, end, typed);
-    // The significant digits go after "0." in `text`, so that the value is 0.DIGITS x 10^shift.
-    char text[kept_digits + 16] = {'0', '.'};
-    int kept = 0;
-    bool dropped_non_zero = false;
-    long long shift = 0;
-    bool any_digit = false;
-    bool point = false;
-    for (; in != end; ++in) {
-        char c = *in;
-        if (c == '.' && !point) {
-            typed.add(c);
-            point = true;
-            continue;
-        }
-        if (!is_digit(c)) {
-            break;
-        }
-        typed.add(c);
-        any_digit = true;
-        if (kept == 0 && c == '0') {
-            // A leading zero: after the point it makes the value ten times smaller.
-            shift = point ? clamped(shift - 1, count_limit) : shift;
-            continue;
-        }
-        if (!point) {
-            shift = clamped(shift + 1, count_limit);
-        }
-        if (kept < kept_digits) {
-            text[2 + kept++] = c;
-        } else {
-            dropped_non_zero = dropped_non_zero || c != '0';
-        }
+    significand_t digits;
+    in = take_digits(in, end, typed, digits, false);
+    if (in != end && *in == '.') {
+        typed.add('.');
+        in = take_digits(++in, end, typed, digits, true);
     }
-    bool whole = any_digit;
-    if (any_digit && in != end && (*in == 'e' || *in == 'E')) {
+    // An exponent may follow only digits.
+    bool whole = digits.taken > 0;
+    if (whole && in != end && (*in == 'e' || *in == 'E')) {
         typed.add(*in);
         ++in;
         bool negative_exponent = take_sign(in, end, typed);
         long long exponent = 0;
         bool exponent_digit = false;
-        for (; in != end && is_digit(*in); ++in) {
-            typed.add(*in);
+        for (; in != end; ++in) {
+            char c = *in;
+            if (!is_digit(c)) {
+                break;
+            }
+            typed.add(c);
             exponent_digit = true;
-            exponent = exponent < count_limit / 10 ? exponent * 10 + (*in - '0') : count_limit;
+            exponent = exponent < exponent_limit / 10 ? exponent * 10 + (c - '0') : exponent_limit;
         }
         whole = exponent_digit;
-        shift += negative_exponent ? -exponent : exponent;
+        digits.shift += negative_exponent ? -exponent : exponent;
     }
     if (!whole) {
         value = 0;
         return not_a_number(in, end, typed, state);
     }
     state = in == end ? std::ios_base::eofbit : std::ios_base::goodbit;
-    float magnitude = 0;
-    if (kept > 0) {
-        if (dropped_non_zero) {
-            // Any non-zero digit past the kept ones only tells that the value lies above them.
-            text[2 + kept++] = '1';
-        }
-        magnitude = nearest_float(text, kept, shift);
-    }
+    float magnitude = digits.nearest_float();
     if (magnitude > FLT_MAX) {
         magnitude = FLT_MAX;
         state |= std::ios_base::failbit;
@@ -211,6 +203,48 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
     }
     value = negative ? -magnitude : magnitude;
     return in;
+}
+
+float number_reader_t::significand_t::nearest_float() {
+    if (kept == 0) {
+        return 0;
+    }
+    // Most entries are short, such as -734.37: at most 7 digits, and a power of ten of at most
+    // 10^10 to multiply or divide them by. Both are exact in a float, so one multiplication or
+    // division in double gives the nearest float: a double has more than twice a float's
+    // precision and two bits more, so rounding the result to double first, even to x87's
+    // extended precision and then double, never changes how it rounds to float (Clinger's fast
+    // path, with Figueroa's bound on double rounding).
+    long long power = shift - kept;
+    if (kept <= 7 && power >= -10 && power <= 10) {
+        const double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+        long digits = 0;
+        for (int i = 0; i < kept; ++i) {
+            digits = digits * 10 + (text[2 + i] - '0');
+        }
+        double scale = powers_of_ten[power < 0 ? -power : power];
+        auto exact = static_cast<double>(digits);
+        return static_cast<float>(power < 0 ? exact / scale : exact * scale);
+    }
+    if (dropped_non_zero) {
+        // Any non-zero digit past the kept ones only tells that the value lies above them.
+        text[2 + kept++] = '1';
+    }
+    char* at = text + 2 + kept;
+    *at++ = 'e';
+    // Past 10^5 the exponent overflows or vanishes any value all the same.
+    at = std::to_chars(at, text + sizeof text, clamped(shift, 100000)).ptr;
+    *at = '\0';
+#if defined(__cpp_lib_to_chars)
+    // Out of range, from_chars leaves the value alone; strtof then tells overflow from underflow.
+    float value = 0;
+    if (std::from_chars(text, at, value).ec == std::errc()) {
+        return value;
+    }
+#endif
+    // The program never leaves the "C" locale, so the point is '.'. Over- and underflow set
+    // errno, but nothing reads once a write has failed, so its reason is not lost.
+    return std::strtof(text, nullptr);
 }
 
 void number_reader_t::note(fault kind, const typed_t& typed) const {

@@ -49,10 +49,38 @@ class number_reader_t : public std::num_get<char> {
             return length == kept;
         }
     };
+    // The significant digits of a real as they are read, after "0." so that the value is
+    // 0.DIGITS x 10^shift. Which float is nearest to a text is settled by where the text lies
+    // among the halfway points between floats, and none of those has more than 113 significant
+    // digits: past that many, only whether one of the later digits is non-zero can move the
+    // text across one, and that is all that is kept of them.
+    struct significand_t {
+        static constexpr int kept_digits = 200;
+        // Room for "0.", the digits, a last digit for the dropped ones, "e" and the exponent; only
+        // what has been written is read.
+        char text[kept_digits + 16];
+        int kept = 0;
+        bool dropped_non_zero = false;
+        // Counted digit by digit, which no input can take past 2^62.
+        long long shift = 0;
+        // Every digit taken, leading zeros too.
+        long long taken = 0;
+
+        significand_t() {
+            text[0] = '0';
+            text[1] = '.';
+        }
+        // The float nearest to it; called once, at the end.
+        float nearest_float();
+    };
     enum class fault { none, not_a_number, out_of_range };
 
     // Takes a sign if one comes next, and tells whether it was a minus.
     static bool take_sign(iter_type& in, iter_type end, typed_t& typed);
+    // Takes the digits that come next, before the point or after it, and tells whether there
+    // were any.
+    static iter_type take_digits(iter_type in, iter_type end, typed_t& typed, significand_t& digits,
+                                 bool after_point);
     // Ends a read whose entry is not a number: takes the rest of it, up to white space and as
     // far as is kept, notes it and fails.
     iter_type not_a_number(iter_type in, iter_type end, typed_t& typed,

@@ -66,10 +66,16 @@ void second_lab_t::find_pair() {
     // best's is, is surely no farther, and is passed over. Every other pair is decided in
     // extended precision.
     double threshold = -1;
+    double rough_x[capacity];
+    double rough_y[capacity];
+    for (int i = 0; i < n; ++i) {
+        rough_x[i] = x[i];
+        rough_y[i] = y[i];
+    }
     for (int i = 0; i < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
-            double rough_dx = static_cast<double>(x[i]) - static_cast<double>(x[j]);
-            double rough_dy = static_cast<double>(y[i]) - static_cast<double>(y[j]);
+            double rough_dx = rough_x[i] - rough_x[j];
+            double rough_dy = rough_y[i] - rough_y[j];
             double estimate = rough_dx * rough_dx + rough_dy * rough_dy;
             if (estimate <= threshold) {
                 continue;

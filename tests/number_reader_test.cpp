@@ -30,6 +30,8 @@ struct read_row {
 };
 
 const std::string many_zeros(100000, '0');
+// More digits than a million, where a reader that stopped counting them would go wrong.
+const std::string two_million_zeros(2000000, '0');
 // Halfway between 1 and the float above it.
 const std::string halfway = "1.000000059604644775390625";
 
@@ -46,6 +48,7 @@ const read_row rows[] = {
     {"integer_above_range", "2147483648 1", kind::integer, INT_MAX, true, " 1"},
     {"integer_below_range", "-2147483649", kind::integer, INT_MIN, true, ""},
     {"integer_of_any_length", "1" + many_zeros + "x", kind::integer, INT_MAX, true, "x"},
+    {"integer_of_two_million_leading_zeros", two_million_zeros + "7", kind::integer, 7, false, ""},
     {"integer_sign_alone", "- 1", kind::integer, 0, true, " 1"},
     {"integer_two_signs", "--2 1", kind::integer, 0, true, " 1"},
     {"integer_letter_takes_the_entry", "abc 1", kind::integer, 0, true, " 1"},
@@ -106,6 +109,10 @@ const read_row rows[] = {
      ""},
     {"real_long_fraction_and_exponent", "0." + many_zeros + "25e100001", kind::real, 2.5, false,
      ""},
+    {"real_two_million_digit_integer_part_and_exponent", "1" + two_million_zeros + "e-2000000",
+     kind::real, 1, false, ""},
+    {"real_two_million_leading_zeros_and_exponent",
+     two_million_zeros + "." + two_million_zeros + "5e2000000", kind::real, 0.5, false, ""},
     {"real_halfway_rounds_to_even", halfway, kind::real, 1, false, ""},
     {"real_halfway_then_zeros_rounds_to_even", halfway + many_zeros, kind::real, 1, false, ""},
     {"real_halfway_then_a_far_digit_rounds_up", halfway + many_zeros + "1", kind::real, 1 + 0x1p-23,
@@ -165,6 +172,25 @@ TEST(number_reader, once_failed_every_later_read_fails_at_once) {
     EXPECT_EQ(second, -7);
     EXPECT_EQ(third, -7);
     EXPECT_EQ(left_in(in), " 5 6");
+}
+
+// Short decimals, the entries a person types, go the quickest way: held against the C library's
+// own conversion, on either side of where that way ends (7 digits, powers of ten up to 10^10).
+TEST(number_reader, short_decimals_read_as_the_c_library_reads_them) {
+    std::mt19937 rng(20261216u);
+    auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int run = 0; run < 100000 && !HasFailure(); ++run) {
+        std::string digits = std::to_string(below(100000000));
+        digits.insert(static_cast<std::size_t>(below(static_cast<int>(digits.size()) + 1)), ".");
+        std::string text = digits + "e" + std::to_string(below(25) - 12);
+        std::istringstream in(text);
+        use_number_reader(in);
+        float read = -7;
+        in >> read;
+        float expected = std::strtof(text.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+            << text << " read as " << read << ", not " << expected;
+    }
 }
 
 #if defined(__GLIBCXX__)

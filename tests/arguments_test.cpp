@@ -64,9 +64,9 @@ void PrintTo(const argument_row& row, std::ostream* os) {
     *os << row.name;
 }
 
-class arguments_test : public testing::TestWithParam<argument_row> {};
+class argument : public testing::TestWithParam<argument_row> {};
 
-TEST_P(arguments_test, answers_without_reading_the_input) {
+TEST_P(argument, answered) {
     const argument_row& row = GetParam();
     dots_options options;
     options.arguments = row.arguments;
@@ -77,7 +77,7 @@ TEST_P(arguments_test, answers_without_reading_the_input) {
     EXPECT_EQ(dots.errors(), row.errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(arguments, arguments_test, testing::ValuesIn(rows),
+INSTANTIATE_TEST_SUITE_P(arguments, argument, testing::ValuesIn(rows),
                          [](const testing::TestParamInfo<argument_row>& info) {
                              return std::string(info.param.name);
                          });

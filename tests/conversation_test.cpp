@@ -16,14 +16,14 @@ struct step {
     std::string entry;
 };
 
-struct conversation {
+struct conversation_row {
     const char* name;
     std::vector<step> steps;
     std::string output; // through pipes
     std::string screen; // on a terminal, with the typed entries echoed
 };
 
-const conversation conversations[] = {
+const conversation_row conversations[] = {
     {"work_1",
      {{ask, "1\n"},
       {count, "3\n"},
@@ -90,12 +90,12 @@ const conversation conversations[] = {
      "Object of solving first lab is destroyed.\n"},
 };
 
-void PrintTo(const conversation& row, std::ostream* os) {
+void PrintTo(const conversation_row& row, std::ostream* os) {
     *os << row.name;
 }
 
 // Types each entry after its prompt, checking first that the program waits there.
-void converse(dots_process& dots, const conversation& row) {
+void converse(dots_process& dots, const conversation_row& row) {
     for (const step& s : row.steps) {
         ASSERT_TRUE(dots.wait_for(s.prompt)) << "waiting for \"" << s.prompt << "\"; so far:\n"
                                              << dots.output();
@@ -106,9 +106,9 @@ void converse(dots_process& dots, const conversation& row) {
     }
 }
 
-class conversation_test : public testing::TestWithParam<conversation> {};
+class conversation : public testing::TestWithParam<conversation_row> {};
 
-TEST_P(conversation_test, through_pipes) {
+TEST_P(conversation, through_pipes) {
     dots_process dots;
     converse(dots, GetParam());
     EXPECT_EQ(dots.finish(), 0);
@@ -116,7 +116,7 @@ TEST_P(conversation_test, through_pipes) {
     EXPECT_EQ(dots.errors(), "");
 }
 
-TEST_P(conversation_test, on_a_terminal) {
+TEST_P(conversation, on_a_terminal) {
     dots_process dots({console::terminal});
     converse(dots, GetParam());
     EXPECT_EQ(dots.finish(), 0);
@@ -125,25 +125,25 @@ TEST_P(conversation_test, on_a_terminal) {
 
 // The program reads what has come, never waiting for more than the entry it needs: through a
 // pipe, an entry ended by a space is answered at once, with no line end after it.
-TEST(conversation, an_entry_ended_by_a_space_is_answered_through_a_pipe) {
-    const conversation spaced = {"spaced",
-                                 {{ask, "2 "},
-                                  {count, "2 "},
-                                  {"X[0]:", "0 "},
-                                  {"Y[0]:", "0 "},
-                                  {"X[1]:", "1 "},
-                                  {"Y[1]:", "1 "},
-                                  {pair(0, 1), "0 "}},
-                                 "",
-                                 ""};
+TEST(entry_ended_by_a_space, is_answered_at_once_through_a_pipe) {
+    const conversation_row spaced = {"spaced",
+                                     {{ask, "2 "},
+                                      {count, "2 "},
+                                      {"X[0]:", "0 "},
+                                      {"Y[0]:", "0 "},
+                                      {"X[1]:", "1 "},
+                                      {"Y[1]:", "1 "},
+                                      {pair(0, 1), "0 "}},
+                                     "",
+                                     ""};
     dots_process dots;
     converse(dots, spaced);
     EXPECT_EQ(dots.finish(), 0);
     EXPECT_EQ(dots.output(), ask + ready + count + prompts(2) + pair(0, 1) + destroyed);
 }
 
-INSTANTIATE_TEST_SUITE_P(dialogue, conversation_test, testing::ValuesIn(conversations),
-                         [](const testing::TestParamInfo<conversation>& info) {
+INSTANTIATE_TEST_SUITE_P(typed, conversation, testing::ValuesIn(conversations),
+                         [](const testing::TestParamInfo<conversation_row>& info) {
                              return std::string(info.param.name);
                          });
 

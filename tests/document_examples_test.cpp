@@ -214,9 +214,9 @@ TEST(document_examples, each_document_shows_some) {
     EXPECT_FALSE(examples_in_manual().empty());
 }
 
-class document_example_test : public testing::TestWithParam<example> {};
+class document_example : public testing::TestWithParam<example> {};
 
-TEST_P(document_example_test, runs_as_shown) {
+TEST_P(document_example, runs_as_shown) {
     const example& shown = GetParam();
     ASSERT_EQ(shown.problem, "");
     dots_options options;
@@ -233,7 +233,7 @@ TEST_P(document_example_test, runs_as_shown) {
     EXPECT_EQ(run.output(), shown.screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(shown, document_example_test, testing::ValuesIn(all_examples()),
+INSTANTIATE_TEST_SUITE_P(shown, document_example, testing::ValuesIn(all_examples()),
                          [](const testing::TestParamInfo<example>& info) {
                              std::string name = info.param.where;
                              for (char& c : name) {

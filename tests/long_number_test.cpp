@@ -42,9 +42,9 @@ void PrintTo(const long_row& row, std::ostream* os) {
     *os << row.name;
 }
 
-class long_number_test : public testing::TestWithParam<long_row> {};
+class long_number : public testing::TestWithParam<long_row> {};
 
-TEST_P(long_number_test, reads_all_digits_in_bounded_memory) {
+TEST_P(long_number, reads_all_digits) {
     dots_run short_run = one_dot(GetParam().last_digits, 0);
     ASSERT_EQ(short_run.status, 0);
     dots_run run = one_dot(GetParam().last_digits, 100);
@@ -54,8 +54,8 @@ TEST_P(long_number_test, reads_all_digits_in_bounded_memory) {
     EXPECT_LE(run.peak_memory_kib, short_run.peak_memory_kib + 4096);
 }
 
-INSTANTIATE_TEST_SUITE_P(coordinate_of_100_million_digits, long_number_test,
-                         testing::ValuesIn(rows), [](const testing::TestParamInfo<long_row>& info) {
+INSTANTIATE_TEST_SUITE_P(coordinate, long_number, testing::ValuesIn(rows),
+                         [](const testing::TestParamInfo<long_row>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -130,9 +130,9 @@ std::string left_in(std::istream& in) {
     return std::string(std::istreambuf_iterator<char>(in.rdbuf()), {});
 }
 
-class number_reader_test : public testing::TestWithParam<read_row> {};
+class reader : public testing::TestWithParam<read_row> {};
 
-TEST_P(number_reader_test, reads_value_state_and_leaves_the_rest) {
+TEST_P(reader, reads) {
     const read_row& row = GetParam();
     std::istringstream in(row.input);
     use_number_reader(in);
@@ -155,7 +155,7 @@ TEST_P(number_reader_test, reads_value_state_and_leaves_the_rest) {
     EXPECT_EQ(left_in(in), row.left);
 }
 
-INSTANTIATE_TEST_SUITE_P(grammar, number_reader_test, testing::ValuesIn(rows),
+INSTANTIATE_TEST_SUITE_P(grammar, reader, testing::ValuesIn(rows),
                          [](const testing::TestParamInfo<read_row>& info) {
                              return std::string(info.param.name);
                          });

@@ -80,13 +80,13 @@ void PrintTo(const case_row& row, std::ostream* os) {
     *os << row.name;
 }
 
-class pair_finder_test : public testing::TestWithParam<case_row> {};
+class farthest_pair : public testing::TestWithParam<case_row> {};
 
-TEST_P(pair_finder_test, chooses_the_farthest_pair) {
+TEST_P(farthest_pair, is_chosen) {
     EXPECT_EQ(find_farthest(GetParam().dots), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(extended_precision, pair_finder_test, testing::ValuesIn(rows),
+INSTANTIATE_TEST_SUITE_P(extended_precision, farthest_pair, testing::ValuesIn(rows),
                          [](const testing::TestParamInfo<case_row>& info) {
                              return std::string(info.param.name);
                          });

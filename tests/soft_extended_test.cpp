@@ -81,7 +81,7 @@ const rounding_row roundings[] = {
      {false, 0x8000000000000000, -127}},
     // 1 - 2^-65 lies halfway between 1 and the value below it; the 2^-128 more taken away, below
     // the low word, puts the difference past halfway: down.
-    {"bits_below_the_low_word_take_a_difference_past_a_half",
+    {"low_bits_take_a_difference_past_a_half",
      soft(1.0f) - (soft(0x1p-65f) + soft(0x1p-128f)),
      {false, 0xffffffffffffffff, -64}},
     // 1 + 2^-63 less 2^-64 is a tie, but the 2^-128 given back lies above it: up, as x87 rounds.
@@ -94,13 +94,13 @@ void PrintTo(const rounding_row& row, std::ostream* os) {
     *os << row.name;
 }
 
-class soft_extended_rounding : public testing::TestWithParam<rounding_row> {};
+class rounding : public testing::TestWithParam<rounding_row> {};
 
-TEST_P(soft_extended_rounding, rounds_to_nearest_even) {
+TEST_P(rounding, to_nearest_even) {
     EXPECT_EQ(parts(GetParam().result), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(hand_worked, soft_extended_rounding, testing::ValuesIn(roundings),
+INSTANTIATE_TEST_SUITE_P(hand_worked, rounding, testing::ValuesIn(roundings),
                          [](const testing::TestParamInfo<rounding_row>& info) {
                              return std::string(info.param.name);
                          });
@@ -113,6 +113,8 @@ TEST(soft_extended, compares_by_value) {
     EXPECT_FALSE(soft(0.0f) > soft(0x1p-149f) * soft(0x1p-149f));
     EXPECT_TRUE(soft(0.0f) > soft(-1.0f));
     EXPECT_FALSE(soft(0.0f) > soft(-0.0f));
+    EXPECT_FALSE(soft(-0.0f) > soft(0.0f));
+    EXPECT_FALSE(soft(-1.0f) > soft(1.0f));
     EXPECT_FALSE(soft(2.0f) > soft(2.0f));
     EXPECT_FALSE(soft(-2.0f) > soft(-1.0f));
     EXPECT_TRUE(two_to_64 + soft(3.0f) > two_to_64 + soft(1.0f));

@@ -9,7 +9,7 @@ namespace {
 
 using namespace text;
 
-struct transcript {
+struct transcript_row {
     const char* name;
     std::string input;
     std::string output;
@@ -23,7 +23,7 @@ const std::string dots_all_counted = each(150, [](int) { return "1 1\n"; });
 const std::string dots_on_a_line = each(150, [](int i) { return std::to_string(i) + " 0\n"; });
 const std::string all_100_listed = each(100, [](int i) { return std::to_string(i) + " "; });
 
-const transcript whole_dialogues[] = {
+const transcript_row whole_dialogues[] = {
     // Choosing the work
     {"typical_run_of_work_1", "1\n3\n1 2\n-5 1\n3 -1\n0\n",
      ask + ready + count + prompts(3) + "0 2 \n2 dot(s) found.\n" + destroyed, 0},
@@ -94,7 +94,7 @@ const transcript whole_dialogues[] = {
 
 // Input that ends or fails before the final read. The stream stays failed, so later reads see
 // nothing more; these are the runs that use whatever a failed read left behind.
-const transcript early_endings[] = {
+const transcript_row early_endings[] = {
     {"empty_input", "", ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1, input_ended},
     {"blank_input", " \n\n\t\n", ask + ask + ask + ready + "Wrong number!\n" + destroyed, 1,
      input_ended},
@@ -149,21 +149,21 @@ const transcript early_endings[] = {
      ask + ready + count + prompts(3) + pair(1, 2) + destroyed, 1, input_ended},
 };
 
-void PrintTo(const transcript& row, std::ostream* os) {
+void PrintTo(const transcript_row& row, std::ostream* os) {
     *os << row.name;
 }
 
-class transcript_test : public testing::TestWithParam<transcript> {};
+class transcript : public testing::TestWithParam<transcript_row> {};
 
-TEST_P(transcript_test, prints_exactly_and_exits_with_status) {
-    const transcript& row = GetParam();
+TEST_P(transcript, runs) {
+    const transcript_row& row = GetParam();
     dots_run run = run_dots(row.input);
     EXPECT_EQ(run.output, row.output);
     EXPECT_EQ(run.status, row.status);
     EXPECT_EQ(run.errors, row.errors);
 }
 
-std::string row_name(const testing::TestParamInfo<transcript>& info) {
+std::string row_name(const testing::TestParamInfo<transcript_row>& info) {
     std::string name = info.param.name;
     for (char& c : name) {
         if (!isalnum(static_cast<unsigned char>(c))) {
@@ -173,7 +173,7 @@ std::string row_name(const testing::TestParamInfo<transcript>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(whole, transcript_test, testing::ValuesIn(whole_dialogues), row_name);
-INSTANTIATE_TEST_SUITE_P(early_end, transcript_test, testing::ValuesIn(early_endings), row_name);
+INSTANTIATE_TEST_SUITE_P(whole, transcript, testing::ValuesIn(whole_dialogues), row_name);
+INSTANTIATE_TEST_SUITE_P(early_end, transcript, testing::ValuesIn(early_endings), row_name);
 
 } // namespace

@@ -61,8 +61,7 @@ int fail(const std::string& lines, int status) {
 // Why standard output could not be written, as the standard tools tell it. Nothing writes after
 // the failed write, so errno still tells what went wrong.
 std::string write_error() {
-    int error = errno;
-    return error != 0 ? std::string("write error: ") + std::strerror(error) : "write error";
+    return std::string("write error: ") + std::strerror(errno);
 }
 
 // The first argument settles the run, as the GNU tools do with an option that ends it.

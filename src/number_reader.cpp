@@ -248,10 +248,8 @@ float number_reader_t::significand_t::nearest_float() {
 }
 
 void number_reader_t::note(fault kind, const typed_t& typed) const {
-    if (first_fault == fault::none) {
-        first_fault = kind;
-        fault_text = typed;
-    }
+    first_fault = kind;
+    fault_text = typed;
 }
 
 std::string number_reader_t::failure() const {

@@ -85,6 +85,7 @@ class number_reader_t : public std::num_get<char> {
     // far as is kept, notes it and fails.
     iter_type not_a_number(iter_type in, iter_type end, typed_t& typed,
                            std::ios_base::iostate& state) const;
+    // Keeps why the read failed. A failed stream reads no more, so it is called at most once.
     void note(fault kind, const typed_t& typed) const;
 
     // The first number that failed. A failed stream reads no more, so there is only one, but

@@ -96,8 +96,9 @@ soft_extended_t soft_extended_t::sum(const soft_extended_t& a, const soft_extend
     if (a.sign == b_negative) {
         std::uint64_t total = large.bits + high;
         if (total < large.bits) {
-            // The carry is a 129th bit: move everything down one, the lost bit into `sticky`.
-            sticky = sticky || (low & 1) != 0;
+            // The carry is a 129th bit: move everything down one. The bit that falls off is 0: a
+            // carry needs `high` to hold some of the smaller significand, so a shift below 64,
+            // which leaves the last bit of `low` 0.
             low = low >> 1 | total << 63;
             total = total >> 1 | top_bit;
             ++exponent;

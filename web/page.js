@@ -28,6 +28,7 @@ const version = document.getElementById("version");
 // What Enter does when no run is going on: start the next one.
 let startNext = null;
 
+document.getElementById("not-started").remove();
 terminal.open(document.getElementById("terminal"));
 fitWidth();
 window.addEventListener("resize", fitWidth);

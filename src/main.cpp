@@ -34,9 +34,11 @@ const char usage[] =
     "read the answers, whitespace-separated decimal numbers, from standard input.\n"
     "Work 1 lists and counts the dots whose coordinates add up to more than zero;\n"
     "work 2 names the two dots that lie farthest apart.\n"
+    "After the answer, dots waits without a prompt for one more entry, then ends.\n"
     "\n"
     "      --help     show this help and exit\n"
     "      --version  show the version and exit\n"
+    "      --         end the options; nothing may follow it\n"
     "\n"
     "Exit status:\n"
     "  0  every number before the final one was read, and all output was written\n"
@@ -47,7 +49,7 @@ const char usage[] =
     "Full documentation: man dots\n";
 
 const char version[] = "dots " DOTS_VERSION "\n"
-                       "Copyright (c) 2026 The dots developers\n"
+                       "Copyright (c) " DOTS_RELEASE_YEAR " The dots developers\n"
                        "MIT licence: free to use, copy, change and share, with no warranty.\n";
 
 // Writes to standard error in one write, so that the lines cannot interleave with another
@@ -64,6 +66,12 @@ std::string write_error() {
     return std::string("write error: ") + std::strerror(errno);
 }
 
+int refuse(const std::string& argument) {
+    return fail("dots: unrecognized argument " + quoted(argument, '\'') +
+                    "\nTry 'dots --help' for more information.\n",
+                2);
+}
+
 // The first argument settles the run, as the GNU tools do with an option that ends it.
 int answer_argument(const std::string& argument) {
     if (argument == "--help") {
@@ -71,9 +79,7 @@ int answer_argument(const std::string& argument) {
     } else if (argument == "--version") {
         std::cout << version;
     } else {
-        return fail("dots: unrecognized argument " + quoted(argument, '\'') +
-                        "\nTry 'dots --help' for more information.\n",
-                    2);
+        return refuse(argument);
     }
     std::cout.flush();
     if (!std::cout) {
@@ -139,8 +145,13 @@ int main(int argc, char* argv[]) {
     // Nothing here uses C stdio for output, and keeping the C++ streams in step with it costs
     // more than the dialogue itself.
     std::ios::sync_with_stdio(false);
-    if (argc > 1) {
+    if (argc > 1 && std::string(argv[1]) != "--") {
         return answer_argument(argv[1]);
+    }
+    // "--" ends the options, as it does for the tools that follow getopt, and dots takes nothing
+    // but options.
+    if (argc > 2) {
+        return refuse(argv[2]);
     }
     console_input_t input(std::cout);
     std::streambuf* library_input = std::cin.rdbuf(&input);

@@ -36,6 +36,18 @@ const argument_row rows[] = {
      "dots: unrecognized argument '--helpful'\n" + try_help,
      2},
     {"short_option_is_unknown", {"-h"}, "", "dots: unrecognized argument '-h'\n" + try_help, 2},
+    // "--" ends the options, and dots takes nothing after them.
+    {"anything_after_double_dash_is_refused",
+     {"--", "x"},
+     "",
+     "dots: unrecognized argument 'x'\n" + try_help,
+     2},
+    {"help_after_double_dash_is_refused",
+     {"--", "--help"},
+     "",
+     "dots: unrecognized argument '--help'\n" + try_help,
+     2},
+    {"double_dash_after_help_is_not_looked_at", {"--help", "--"}, "Usage: dots", "", 0},
     {"empty_argument", {""}, "", "dots: unrecognized argument ''\n" + try_help, 2},
     {"odd_bytes_are_escaped",
      {"it's \\\x01"},
@@ -75,6 +87,18 @@ TEST_P(argument, answered) {
     EXPECT_TRUE(text::starts_with(dots.output(), row.output_begins)) << dots.output();
     EXPECT_EQ(dots.output().empty(), row.output_begins.empty()) << dots.output();
     EXPECT_EQ(dots.errors(), row.errors);
+}
+
+TEST(arguments, double_dash_alone_holds_the_dialogue) {
+    dots_options options;
+    options.arguments = {"--"};
+    dots_process dots(options);
+    dots.send("1\n0\n0\n");
+    dots.close_input();
+    EXPECT_EQ(dots.finish(), 0);
+    EXPECT_EQ(dots.output(),
+              text::ask + text::ready + text::count + "Dots not found.\n" + text::destroyed);
+    EXPECT_EQ(dots.errors(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(arguments, argument, testing::ValuesIn(rows),

@@ -47,6 +47,9 @@ const read_row rows[] = {
     {"integer_smallest", "-2147483648", kind::integer, INT_MIN, false, ""},
     {"integer_above_range", "2147483648 1", kind::integer, INT_MAX, true, " 1"},
     {"integer_below_range", "-2147483649", kind::integer, INT_MIN, true, ""},
+    // The largest magnitude with a digit after it.
+    {"integer_largest_and_a_digit", "21474836470", kind::integer, INT_MAX, true, ""},
+    {"integer_smallest_and_a_digit", "-21474836480", kind::integer, INT_MIN, true, ""},
     {"integer_of_any_length", "1" + many_zeros + "x", kind::integer, INT_MAX, true, "x"},
     {"integer_of_two_million_leading_zeros", two_million_zeros + "7", kind::integer, 7, false, ""},
     {"integer_sign_alone", "- 1", kind::integer, 0, true, " 1"},
@@ -116,6 +119,10 @@ const read_row rows[] = {
     {"real_halfway_rounds_to_even", halfway, kind::real, 1, false, ""},
     {"real_halfway_then_zeros_rounds_to_even", halfway + many_zeros, kind::real, 1, false, ""},
     {"real_halfway_then_a_far_digit_rounds_up", halfway + many_zeros + "1", kind::real, 1 + 0x1p-23,
+     false, ""},
+    // A non-zero digit past the kept ones, before the point, still counts after it.
+    {"real_halfway_then_a_far_digit_before_the_point",
+     "1000000059604644775390625" + std::string(200, '0') + "1.0e-225", kind::real, 1 + 0x1p-23,
      false, ""},
     // Past the kept digits, a non-zero one counts even when only zeros come after it.
     {"real_halfway_then_a_far_digit_and_a_zero_rounds_up", halfway + std::string(200, '0') + "10",

@@ -21,6 +21,7 @@ function typeAfter(output, keys) {
 const rows = [
   // name, typed after the output, what the screen shows of it, the lines read ("" is the end)
   ["enter_sends_the_line", "", "12\r", "12\r\n", ["12\n"]],
+  ["ctrl_j_sends_it_too", "", "12\n", "12\r\n", ["12\n"]],
   ["nothing_is_read_before_enter", "", "12", "12", []],
   ["backspace_mends_the_line", "", "12\x7f3\r", "12\b \b3\r\n", ["13\n"]],
   ["backspace_on_an_empty_line_does_nothing", "", "\x7f5\r", "5\r\n", ["5\n"]],
@@ -33,6 +34,8 @@ const rows = [
   ["tab_is_typed_and_echoed", "X[0]:", "\t1\r", "\t1\r\n", ["\t1\n"]],
   // From column 5 a tab goes to column 8, so erasing it goes back three columns.
   ["backspace_over_a_tab_goes_back_as_far", "X[0]:", "\t1\x7f\x7f\r", "\t1\b \b\b\b\b\r\n", ["\n"]],
+  // The second tab went from column 8 to 16, where the first had gone from 5.
+  ["backspace_over_a_tab_after_a_tab", "X[0]:", "\t\t\x7f\r", `\t\t${"\b".repeat(8)}\r\n`, ["\t\n"]],
   ["non_ascii_is_typed_whole", "", "é\x7fx\r", "é\b \bx\r\n", ["x\n"]],
 ];
 
@@ -56,7 +59,7 @@ test("a_read_takes_at_most_its_size_and_leaves_the_rest", () => {
   const tty = new Tty(() => {});
   tty.type("12345\r6\r");
   const read = (size) => new TextDecoder().decode(tty.read(size));
-  assert.deepEqual([read(2), read(2), read(10), read(10)], ["12", "34", "5\n", "6\n"]);
+  assert.deepEqual([read(2), read(2), read(2), read(10)], ["12", "34", "5\n", "6\n"]);
   assert.equal(tty.read(10), null);
 });
 
@@ -72,20 +75,48 @@ test("readable_waits_for_a_line", async () => {
   assert.equal(ready, true);
 });
 
-test("ctrl_c_interrupts_a_waiting_reader_and_drops_the_input", async () => {
+test("ctrl_c_drops_what_was_sent_and_typed", () => {
   let screen = "";
   const tty = new Tty((text) => (screen += text));
-  const waiting = tty.readable();
-  tty.type("1\r2");
+  tty.type("1\r2\r3");
   assert.equal(new TextDecoder().decode(tty.read(10)), "1\n");
-  tty.type("\r\x03");
-  assert.equal(await waiting, true);
+  tty.type("\x034\r");
+  assert.equal(screen, "1\r\n2\r\n3^C");
+  assert.equal(tty.read(10), null);
+});
+
+test("ctrl_c_wakes_a_waiting_reader_to_stop", async () => {
+  const tty = new Tty(() => {});
+  const waiting = tty.readable();
+  tty.type("5\x03");
+  assert.equal(await waiting, false);
   assert.equal(await tty.readable(), false);
-  assert.equal(tty.read(10), null);
-  tty.type("3\r");
-  assert.equal(screen, "1\r\n2\r\n^C");
-  assert.equal(tty.read(10), null);
   tty.reset();
-  tty.type("4\r");
-  assert.equal(new TextDecoder().decode(tty.read(10)), "4\n");
+  tty.type("6\r");
+  assert.equal(await tty.readable(), true);
+  assert.equal(new TextDecoder().decode(tty.read(10)), "6\n");
+});
+
+test("a_reset_starts_afresh_at_the_start_of_a_line", () => {
+  let screen = "";
+  const tty = new Tty((text) => (screen += text));
+  tty.write(new TextEncoder().encode("X[0]:"));
+  tty.type("1\r2\r34");
+  tty.reset();
+  screen = "";
+  tty.type("\t\x7f5\r");
+  assert.equal(screen, `\t${"\b".repeat(8)}5\r\n`);
+  assert.equal(new TextDecoder().decode(tty.read(10)), "5\n");
+  assert.equal(tty.read(10), null);
+});
+
+// Output that comes while a line is typed leaves the cursor at the start of a line; Backspace
+// there cannot go further back.
+test("the_column_stays_at_the_start_of_a_line", () => {
+  let screen = "";
+  const tty = new Tty((text) => (screen += text));
+  tty.type("1");
+  tty.write(new TextEncoder().encode("\n"));
+  tty.type("\x7f\t\x7f");
+  assert.equal(screen, `1\r\n\b \b\t${"\b".repeat(8)}`);
 });

@@ -108,7 +108,6 @@ export class Tty {
         break;
       case INTERRUPT:
         this.#show("^C");
-        this.#line = [];
         this.#sent = [];
         this.#interrupted = true;
         this.#wake();

@@ -18,13 +18,14 @@ import { tmpdir } from "node:os";
 import { dirname, extname, join, relative, resolve, sep } from "node:path";
 import { after, before, test } from "node:test";
 import { gzipSync } from "node:zlib";
-import puppeteer from "puppeteer-core";
 
 const site = process.env.DOTS_SITE && resolve(process.env.DOTS_SITE);
 if (!site) {
   console.log("skipped: DOTS_SITE names no site to try (ctest --preset wasm sets it)");
   process.exit(77);
 }
+// Imported only now: without a site to try there may be no node_modules either.
+const { default: puppeteer } = await import("puppeteer-core");
 const native = process.env.DOTS_NATIVE;
 const chromium = process.env.DOTS_CHROMIUM || "/usr/lib/chromium/chromium";
 const COLUMNS = 80;

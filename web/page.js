@@ -1,6 +1,6 @@
 // The page: dots in a terminal, one run after another. The program is compiled once; each run
 // gets a fresh instance of it, so nothing carries over from one run to the next.
-import { Terminal } from "./xterm/xterm.mjs";
+import { Terminal } from "./xterm/xterm.js";
 import { Tty } from "./tty.js";
 import { run } from "./wasi.js";
 

@@ -145,7 +145,7 @@ int main(int argc, char* argv[]) {
     // Nothing here uses C stdio for output, and keeping the C++ streams in step with it costs
     // more than the dialogue itself.
     std::ios::sync_with_stdio(false);
-    if (argc > 1 && std::string(argv[1]) != "--") {
+    if (argc > 1 && std::strcmp(argv[1], "--") != 0) {
         return answer_argument(argv[1]);
     }
     // "--" ends the options, as it does for the tools that follow getopt, and dots takes nothing

@@ -11,10 +11,10 @@
 
 const ENTER = "\r";
 const LINE_FEED = "\n";
-const ERASE = "\x7f"; // Backspace
-const KILL = "\x15"; // Ctrl-U
+const ERASE = "\x7f";       // Backspace
+const KILL = "\x15";        // Ctrl-U
 const END_OF_FILE = "\x04"; // Ctrl-D
-const INTERRUPT = "\x03"; // Ctrl-C
+const INTERRUPT = "\x03";   // Ctrl-C
 const TAB = "\t";
 
 // ESC and what follows it: a CSI or SS3 sequence, or the one character after an Alt.
@@ -24,151 +24,151 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 export class Tty {
-  #display;
-  #column = 0;
-  #line = []; // the line being typed, one character a slot
-  #lineColumn = 0; // where its first character was echoed
-  #sent = []; // lines sent and not yet read, as bytes; an empty one is the end of the input
-  #waiting = []; // what readable() promised
-  #interrupted = false;
+    #display;
+    #column = 0;
+    #line = [];      // the line being typed, one character a slot
+    #lineColumn = 0; // where its first character was echoed
+    #sent = [];      // lines sent and not yet read, as bytes; an empty one is the end of the input
+    #waiting = [];   // what readable() promised
+    #interrupted = false;
 
-  // `display` shows text on the screen.
-  constructor(display) {
-    this.#display = display;
-  }
-
-  // What the keyboard, or a paste, gives: characters and control codes.
-  type(keys) {
-    for (const key of keys.replace(ESCAPE_SEQUENCE, "")) {
-      this.#press(key);
+    // `display` shows text on the screen.
+    constructor(display) {
+        this.#display = display;
     }
-  }
 
-  // The program's output, as bytes.
-  write(bytes) {
-    this.#show(decoder.decode(bytes, { stream: true }));
-  }
-
-  // At most `size` bytes of the first line sent; an empty array at the end of the input; or
-  // null when nothing has been sent, so that the reader must wait for readable().
-  read(size) {
-    if (this.#sent.length === 0) {
-      return null;
-    }
-    const line = this.#sent[0];
-    if (line.length <= size) {
-      this.#sent.shift();
-      return line;
-    }
-    this.#sent[0] = line.subarray(size);
-    return line.subarray(0, size);
-  }
-
-  // Resolves to true once read() has something to give, or to false if Ctrl-C came first.
-  readable() {
-    if (this.#sent.length > 0 || this.#interrupted) {
-      return Promise.resolve(!this.#interrupted);
-    }
-    return new Promise((resolve) => this.#waiting.push(resolve));
-  }
-
-  // Whether the screen's cursor is at the start of a line.
-  atLineStart() {
-    return this.#column === 0;
-  }
-
-  // Ready for another program: nothing typed, nothing sent, and the cursor at a line start.
-  reset() {
-    this.#line = [];
-    this.#sent = [];
-    this.#interrupted = false;
-    this.#column = 0;
-  }
-
-  #press(key) {
-    if (this.#interrupted) {
-      return;
-    }
-    switch (key) {
-      case ENTER:
-      case LINE_FEED:
-        this.#show("\n");
-        this.#send([...this.#line, "\n"]);
-        break;
-      case ERASE:
-        this.#erase();
-        break;
-      case KILL:
-        while (this.#line.length > 0) {
-          this.#erase();
+    // What the keyboard, or a paste, gives: characters and control codes.
+    type(keys) {
+        for (const key of keys.replace(ESCAPE_SEQUENCE, "")) {
+            this.#press(key);
         }
-        break;
-      case END_OF_FILE:
-        this.#send(this.#line);
-        break;
-      case INTERRUPT:
-        this.#show("^C");
+    }
+
+    // The program's output, as bytes.
+    write(bytes) {
+        this.#show(decoder.decode(bytes, {stream: true}));
+    }
+
+    // At most `size` bytes of the first line sent; an empty array at the end of the input; or
+    // null when nothing has been sent, so that the reader must wait for readable().
+    read(size) {
+        if (this.#sent.length === 0) {
+            return null;
+        }
+        const line = this.#sent[0];
+        if (line.length <= size) {
+            this.#sent.shift();
+            return line;
+        }
+        this.#sent[0] = line.subarray(size);
+        return line.subarray(0, size);
+    }
+
+    // Resolves to true once read() has something to give, or to false if Ctrl-C came first.
+    readable() {
+        if (this.#sent.length > 0 || this.#interrupted) {
+            return Promise.resolve(!this.#interrupted);
+        }
+        return new Promise((resolve) => this.#waiting.push(resolve));
+    }
+
+    // Whether the screen's cursor is at the start of a line.
+    atLineStart() {
+        return this.#column === 0;
+    }
+
+    // Ready for another program: nothing typed, nothing sent, and the cursor at a line start.
+    reset() {
+        this.#line = [];
         this.#sent = [];
-        this.#interrupted = true;
-        this.#wake();
-        break;
-      default:
-        if (key >= " " || key === TAB) {
-          if (this.#line.length === 0) {
-            this.#lineColumn = this.#column;
-          }
-          this.#line.push(key);
-          this.#show(key);
+        this.#interrupted = false;
+        this.#column = 0;
+    }
+
+    #press(key) {
+        if (this.#interrupted) {
+            return;
+        }
+        switch (key) {
+        case ENTER:
+        case LINE_FEED:
+            this.#show("\n");
+            this.#send([...this.#line, "\n"]);
+            break;
+        case ERASE:
+            this.#erase();
+            break;
+        case KILL:
+            while (this.#line.length > 0) {
+                this.#erase();
+            }
+            break;
+        case END_OF_FILE:
+            this.#send(this.#line);
+            break;
+        case INTERRUPT:
+            this.#show("^C");
+            this.#sent = [];
+            this.#interrupted = true;
+            this.#wake();
+            break;
+        default:
+            if (key >= " " || key === TAB) {
+                if (this.#line.length === 0) {
+                    this.#lineColumn = this.#column;
+                }
+                this.#line.push(key);
+                this.#show(key);
+            }
         }
     }
-  }
 
-  #send(characters) {
-    this.#sent.push(encoder.encode(characters.join("")));
-    this.#line = [];
-    this.#wake();
-  }
+    #send(characters) {
+        this.#sent.push(encoder.encode(characters.join("")));
+        this.#line = [];
+        this.#wake();
+    }
 
-  #wake() {
-    for (const resolve of this.#waiting.splice(0)) {
-      resolve(!this.#interrupted);
+    #wake() {
+        for (const resolve of this.#waiting.splice(0)) {
+            resolve(!this.#interrupted);
+        }
     }
-  }
 
-  // Takes the last character off the line, and off the screen: a tab by moving back to where
-  // the rest of the line ends, anything else by overwriting it with a space.
-  #erase() {
-    const key = this.#line.pop();
-    if (key === undefined) {
-      return;
+    // Takes the last character off the line, and off the screen: a tab by moving back to where
+    // the rest of the line ends, anything else by overwriting it with a space.
+    #erase() {
+        const key = this.#line.pop();
+        if (key === undefined) {
+            return;
+        }
+        if (key !== TAB) {
+            this.#show("\b \b");
+            return;
+        }
+        let column = this.#lineColumn;
+        for (const typed of this.#line) {
+            column = typed === TAB ? nextTabStop(column) : column + 1;
+        }
+        this.#show("\b".repeat(this.#column - column));
     }
-    if (key !== TAB) {
-      this.#show("\b \b");
-      return;
-    }
-    let column = this.#lineColumn;
-    for (const typed of this.#line) {
-      column = typed === TAB ? nextTabStop(column) : column + 1;
-    }
-    this.#show("\b".repeat(this.#column - column));
-  }
 
-  #show(text) {
-    for (const character of text) {
-      if (character === "\n" || character === "\r") {
-        this.#column = 0;
-      } else if (character === "\b") {
-        this.#column = Math.max(0, this.#column - 1);
-      } else if (character === TAB) {
-        this.#column = nextTabStop(this.#column);
-      } else {
-        this.#column += 1;
-      }
+    #show(text) {
+        for (const character of text) {
+            if (character === "\n" || character === "\r") {
+                this.#column = 0;
+            } else if (character === "\b") {
+                this.#column = Math.max(0, this.#column - 1);
+            } else if (character === TAB) {
+                this.#column = nextTabStop(this.#column);
+            } else {
+                this.#column += 1;
+            }
+        }
+        this.#display(text.replaceAll("\n", "\r\n"));
     }
-    this.#display(text.replaceAll("\n", "\r\n"));
-  }
 }
 
 function nextTabStop(column) {
-  return (column | 7) + 1;
+    return (column | 7) + 1;
 }

@@ -19,131 +19,130 @@ const PAGE_SIZE = 65536;
 export const INTERRUPTED = 130;
 
 class Exit {
-  constructor(status) {
-    this.status = status;
-  }
+    constructor(status) {
+        this.status = status;
+    }
 }
 
 // Runs the compiled program with `args` after its name on `console`, which has read(size)
 // and readable() as a Tty has them, and write(fd, bytes). Resolves to the exit status.
 export async function run(module, args, console) {
-  const argv = ["dots", ...args].map((arg) => new TextEncoder().encode(`${arg}\0`));
-  let exports;
-  let stack;
-  let waiting = null;
-  const memory = () => new DataView(exports.memory.buffer);
-  const bytes = (at, length) => new Uint8Array(exports.memory.buffer, at, length);
-  // The buffers of an iovec array, as [address, length] pairs.
-  const buffers = (iovs, count) =>
-    Array.from({ length: count }, (_, i) => [
-      memory().getUint32(iovs + 8 * i, true),
-      memory().getUint32(iovs + 8 * i + 4, true),
+    const argv = ["dots", ...args].map((arg) => new TextEncoder().encode(`${arg}\0`));
+    let exports;
+    let stack;
+    let waiting = null;
+    const memory = () => new DataView(exports.memory.buffer);
+    const bytes = (at, length) => new Uint8Array(exports.memory.buffer, at, length);
+    // The buffers of an iovec array, as [address, length] pairs.
+    const buffers = (iovs, count) =>
+        Array.from({length: count}, (_, i) => [memory().getUint32(iovs + 8 * i, true),
+                                               memory().getUint32(iovs + 8 * i + 4, true),
     ]);
-  const isConsole = (fd) => fd >= 0 && fd <= 2;
+    const isConsole = (fd) => fd >= 0 && fd <= 2;
 
-  const wasi = {
-    args_sizes_get(countAt, sizeAt) {
-      memory().setUint32(countAt, argv.length, true);
-      memory().setUint32(sizeAt, argv.reduce((size, arg) => size + arg.length, 0), true);
-      return ERRNO_SUCCESS;
-    },
-    args_get(pointersAt, textAt) {
-      argv.forEach((arg, i) => {
-        memory().setUint32(pointersAt + 4 * i, textAt, true);
-        bytes(textAt, arg.length).set(arg);
-        textAt += arg.length;
-      });
-      return ERRNO_SUCCESS;
-    },
-    environ_sizes_get(countAt, sizeAt) {
-      memory().setUint32(countAt, 0, true);
-      memory().setUint32(sizeAt, 0, true);
-      return ERRNO_SUCCESS;
-    },
-    environ_get() {
-      return ERRNO_SUCCESS;
-    },
-    // A terminal: a character device that cannot seek, which the C library takes for a tty.
-    fd_fdstat_get(fd, at) {
-      if (!isConsole(fd)) {
-        return ERRNO_BADF;
-      }
-      const stat = memory();
-      stat.setUint8(at, FILETYPE_CHARACTER_DEVICE);
-      stat.setUint16(at + 2, 0, true);
-      stat.setBigUint64(at + 8, 0n, true);
-      stat.setBigUint64(at + 16, 0n, true);
-      return ERRNO_SUCCESS;
-    },
-    fd_seek(fd) {
-      return isConsole(fd) ? ERRNO_SPIPE : ERRNO_BADF;
-    },
-    fd_close(fd) {
-      return isConsole(fd) ? ERRNO_SUCCESS : ERRNO_BADF;
-    },
-    fd_write(fd, iovs, count, writtenAt) {
-      if (fd !== 1 && fd !== 2) {
-        return ERRNO_BADF;
-      }
-      let written = 0;
-      for (const [at, length] of buffers(iovs, count)) {
-        console.write(fd, bytes(at, length).slice());
-        written += length;
-      }
-      memory().setUint32(writtenAt, written, true);
-      return ERRNO_SUCCESS;
-    },
-    fd_read(fd, iovs, count, readAt) {
-      if (exports.asyncify_get_state() === REWINDING) {
-        exports.asyncify_stop_rewind();
-      }
-      if (fd !== 0) {
-        return ERRNO_BADF;
-      }
-      const targets = buffers(iovs, count);
-      const line = console.read(targets.reduce((size, [, length]) => size + length, 0));
-      if (line === null) {
-        waiting = console.readable();
-        // The unwound stack starts afresh each time: a whole rewind has taken it all back.
-        memory().setUint32(stack, stack + 8, true);
-        exports.asyncify_start_unwind(stack);
-        return ERRNO_SUCCESS;
-      }
-      let taken = 0;
-      for (const [at, length] of targets) {
-        const part = line.subarray(taken, taken + length);
-        bytes(at, part.length).set(part);
-        taken += part.length;
-      }
-      memory().setUint32(readAt, taken, true);
-      return ERRNO_SUCCESS;
-    },
-    proc_exit(status) {
-      throw new Exit(status);
-    },
-  };
+    const wasi = {
+        args_sizes_get(countAt, sizeAt) {
+            memory().setUint32(countAt, argv.length, true);
+            memory().setUint32(sizeAt, argv.reduce((size, arg) => size + arg.length, 0), true);
+            return ERRNO_SUCCESS;
+        },
+        args_get(pointersAt, textAt) {
+            argv.forEach((arg, i) => {
+                memory().setUint32(pointersAt + 4 * i, textAt, true);
+                bytes(textAt, arg.length).set(arg);
+                textAt += arg.length;
+            });
+            return ERRNO_SUCCESS;
+        },
+        environ_sizes_get(countAt, sizeAt) {
+            memory().setUint32(countAt, 0, true);
+            memory().setUint32(sizeAt, 0, true);
+            return ERRNO_SUCCESS;
+        },
+        environ_get() {
+            return ERRNO_SUCCESS;
+        },
+        // A terminal: a character device that cannot seek, which the C library takes for a tty.
+        fd_fdstat_get(fd, at) {
+            if (!isConsole(fd)) {
+                return ERRNO_BADF;
+            }
+            const stat = memory();
+            stat.setUint8(at, FILETYPE_CHARACTER_DEVICE);
+            stat.setUint16(at + 2, 0, true);
+            stat.setBigUint64(at + 8, 0n, true);
+            stat.setBigUint64(at + 16, 0n, true);
+            return ERRNO_SUCCESS;
+        },
+        fd_seek(fd) {
+            return isConsole(fd) ? ERRNO_SPIPE : ERRNO_BADF;
+        },
+        fd_close(fd) {
+            return isConsole(fd) ? ERRNO_SUCCESS : ERRNO_BADF;
+        },
+        fd_write(fd, iovs, count, writtenAt) {
+            if (fd !== 1 && fd !== 2) {
+                return ERRNO_BADF;
+            }
+            let written = 0;
+            for (const [at, length] of buffers(iovs, count)) {
+                console.write(fd, bytes(at, length).slice());
+                written += length;
+            }
+            memory().setUint32(writtenAt, written, true);
+            return ERRNO_SUCCESS;
+        },
+        fd_read(fd, iovs, count, readAt) {
+            if (exports.asyncify_get_state() === REWINDING) {
+                exports.asyncify_stop_rewind();
+            }
+            if (fd !== 0) {
+                return ERRNO_BADF;
+            }
+            const targets = buffers(iovs, count);
+            const line = console.read(targets.reduce((size, [, length]) => size + length, 0));
+            if (line === null) {
+                waiting = console.readable();
+                // The unwound stack starts afresh each time: a whole rewind has taken it all back.
+                memory().setUint32(stack, stack + 8, true);
+                exports.asyncify_start_unwind(stack);
+                return ERRNO_SUCCESS;
+            }
+            let taken = 0;
+            for (const [at, length] of targets) {
+                const part = line.subarray(taken, taken + length);
+                bytes(at, part.length).set(part);
+                taken += part.length;
+            }
+            memory().setUint32(readAt, taken, true);
+            return ERRNO_SUCCESS;
+        },
+        proc_exit(status) {
+            throw new Exit(status);
+        },
+    };
 
-  const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi });
-  exports = instance.exports;
-  // Asyncify keeps the unwound stack in a page of its own past the program's memory: the
-  // program's allocator grows memory past it, and never takes what it did not grow itself.
-  stack = exports.memory.grow(1) * PAGE_SIZE;
-  memory().setUint32(stack + 4, stack + PAGE_SIZE, true);
-  try {
-    exports._start();
-    while (exports.asyncify_get_state() === UNWINDING) {
-      exports.asyncify_stop_unwind();
-      if (!(await waiting)) {
-        return INTERRUPTED;
-      }
-      exports.asyncify_start_rewind(stack);
-      exports._start();
+    const instance = await WebAssembly.instantiate(module, {wasi_snapshot_preview1: wasi});
+    exports = instance.exports;
+    // Asyncify keeps the unwound stack in a page of its own past the program's memory: the
+    // program's allocator grows memory past it, and never takes what it did not grow itself.
+    stack = exports.memory.grow(1) * PAGE_SIZE;
+    memory().setUint32(stack + 4, stack + PAGE_SIZE, true);
+    try {
+        exports._start();
+        while (exports.asyncify_get_state() === UNWINDING) {
+            exports.asyncify_stop_unwind();
+            if (!(await waiting)) {
+                return INTERRUPTED;
+            }
+            exports.asyncify_start_rewind(stack);
+            exports._start();
+        }
+        return 0;
+    } catch (error) {
+        if (error instanceof Exit) {
+            return error.status;
+        }
+        throw error;
     }
-    return 0;
-  } catch (error) {
-    if (error instanceof Exit) {
-      return error.status;
-    }
-    throw error;
-  }
 }

@@ -7,9 +7,23 @@ long read_standard_input(char* buffer, std::size_t size) {
     return _read(0, buffer, static_cast<unsigned>(size));
 }
 #else
+#include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 
 long read_standard_input(char* buffer, std::size_t size) {
-    return static_cast<long>(read(0, buffer, size));
+    for (;;) {
+        long got = static_cast<long>(read(0, buffer, size));
+        // Whoever opened standard input may have left it non-blocking, as node does with its own
+        // once a script touches process.stdin, and it is shared with this program. Then input
+        // that has not come yet is EAGAIN, not an error: the wait that the read would have done
+        // is done by poll instead.
+        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            return got;
+        }
+        // Should the wait itself fail, the read that follows tells again what there is.
+        pollfd input = {0, POLLIN, 0};
+        poll(&input, 1, -1);
+    }
 }
 #endif

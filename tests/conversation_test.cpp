@@ -116,6 +116,18 @@ TEST_P(conversation, through_pipes) {
     EXPECT_EQ(dots.errors(), "");
 }
 
+// The same pipe, but standard input left non-blocking by whoever started the program: it must
+// still wait for each entry, not take the missing one for a read error.
+TEST_P(conversation, through_pipes_left_non_blocking) {
+    dots_options options;
+    options.input_non_blocking = true;
+    dots_process dots(options);
+    converse(dots, GetParam());
+    EXPECT_EQ(dots.finish(), 0);
+    EXPECT_EQ(dots.output(), GetParam().output);
+    EXPECT_EQ(dots.errors(), "");
+}
+
 TEST_P(conversation, on_a_terminal) {
     dots_process dots({console::terminal});
     converse(dots, GetParam());
@@ -140,6 +152,22 @@ TEST(entry_ended_by_a_space, is_answered_at_once_through_a_pipe) {
     converse(dots, spaced);
     EXPECT_EQ(dots.finish(), 0);
     EXPECT_EQ(dots.output(), ask + ready + count + prompts(2) + pair(0, 1) + destroyed);
+}
+
+// Where standard input was left non-blocking, its end must still end the run, once the program
+// has begun to wait for the next entry.
+TEST(input_left_non_blocking, ends_when_the_input_does) {
+    dots_options options;
+    options.input_non_blocking = true;
+    dots_process dots(options);
+    ASSERT_TRUE(dots.wait_for(ask));
+    ASSERT_TRUE(dots.send("1\n"));
+    ASSERT_TRUE(dots.wait_for(count));
+    dots.drain(50ms);
+    dots.close_input();
+    EXPECT_EQ(dots.finish(), 1);
+    EXPECT_EQ(dots.output(), ask + ready + count + "Dots not found.\n" + destroyed);
+    EXPECT_EQ(dots.errors(), "dots: input ended before the dialogue did\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(typed, conversation, testing::ValuesIn(conversations),

@@ -117,6 +117,9 @@ dots_process::dots_process(const dots_options& options)
             dup2(err[1], 2) < 0) {
             _exit(126);
         }
+        if (options.input_non_blocking) {
+            set_nonblocking(0);
+        }
         exec_dots(options);
     }
     if (on_terminal) {

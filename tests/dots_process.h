@@ -27,6 +27,9 @@ struct dots_options {
     std::string shell_command = {};
     // Standard error a socket that keeps each write apart, so that the writes can be counted.
     bool errors_by_write = false;
+    // Standard input non-blocking, as a parent such as node may leave it: a read finds nothing
+    // yet instead of waiting.
+    bool input_non_blocking = false;
 };
 
 // One run of the built dots that a test can feed, read and wait for, every wait bounded.

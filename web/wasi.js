@@ -1,4 +1,4 @@
-// One run of dots in the page, with the ten calls of WASI preview 1 that it imports: its
+// One run of dots in the page, with the eleven calls of WASI preview 1 that it imports: its
 // arguments, an empty environment, and a console of three character devices, standard input
 // from `console.read` and standard output and error to `console.write`. There are no files.
 //
@@ -10,6 +10,7 @@
 
 const ERRNO_SUCCESS = 0;
 const ERRNO_BADF = 8;
+const ERRNO_NOSYS = 52;
 const ERRNO_SPIPE = 70;
 const FILETYPE_CHARACTER_DEVICE = 2;
 const UNWINDING = 1;
@@ -116,6 +117,11 @@ export async function run(module, args, console) {
             }
             memory().setUint32(readAt, taken, true);
             return ERRNO_SUCCESS;
+        },
+        // The program waits here only when a read of a non-blocking input finds nothing yet; a
+        // read of this console waits instead, so nothing calls it.
+        poll_oneoff() {
+            return ERRNO_NOSYS;
         },
         proc_exit(status) {
             throw new Exit(status);

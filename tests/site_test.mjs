@@ -96,6 +96,11 @@ const dialogues = [
             [typed(ask, "2\r"), typed(count, "2\r"), typed("X[0]:", "1\r"), typed("Y[0]:", "a\r")],
     },
     {
+        // The prompts run together after a paste, past the 80 columns of a classic terminal.
+        name: "long_lines_wrap_at_80_columns",
+        steps: [pasted(ask, `1\n8\n${"1 1\n".repeat(8)}`), typed("found.\n", "0\r")],
+    },
+    {
         name: "paste_of_several_lines",
         steps:
             [pasted(ask, "1\n3\n1 2\n-5 1\n"), typed("X[2]:", "3 -1\r"), pasted("found.\n", "0\n")],

@@ -118,7 +118,7 @@ TEST_P(conversation, through_pipes) {
 
 // The same pipe, but standard input left non-blocking by whoever started the program: it must
 // still wait for each entry, not take the missing one for a read error.
-TEST_P(conversation, through_pipes_left_non_blocking) {
+TEST_P(conversation, through_pipes_non_blocking) {
     dots_options options;
     options.input_non_blocking = true;
     dots_process dots(options);

@@ -35,6 +35,11 @@ const argument_row rows[] = {
      "",
      "dots: unrecognized argument '--helpful'\n" + try_help,
      2},
+    {"longer_version_is_unknown",
+     {"--versions"},
+     "",
+     "dots: unrecognized argument '--versions'\n" + try_help,
+     2},
     {"short_option_is_unknown", {"-h"}, "", "dots: unrecognized argument '-h'\n" + try_help, 2},
     // "--" ends the options, and dots takes nothing after them.
     {"anything_after_double_dash_is_refused",

@@ -53,6 +53,7 @@ const read_row rows[] = {
     {"integer_of_any_length", "1" + many_zeros + "x", kind::integer, INT_MAX, true, "x"},
     {"integer_of_two_million_leading_zeros", two_million_zeros + "7", kind::integer, 7, false, ""},
     {"integer_sign_alone", "- 1", kind::integer, 0, true, " 1"},
+    {"integer_sign_alone_at_the_end", "+", kind::integer, 0, true, ""},
     {"integer_two_signs", "--2 1", kind::integer, 0, true, " 1"},
     {"integer_letter_takes_the_entry", "abc 1", kind::integer, 0, true, " 1"},
     {"integer_letter_at_the_end", "abc", kind::integer, 0, true, ""},

@@ -46,6 +46,8 @@ const rows = [
         "backspace_over_a_tab_after_a_tab", "X[0]:", "\t\t\x7f\r", `\t\t${"\b".repeat(8)}\r\n`,
         ["\t\n"]
     ],
+    // A carriage return in the output takes the column back to 0, so the tab goes from column 5.
+    ["carriage_return_in_the_output", "abc\rX[0]:", "\t\x7f\r", "\t\b\b\b\r\n", ["\n"]],
     ["non_ascii_is_typed_whole", "", "é\x7fx\r", "é\b \bx\r\n", ["x\n"]],
 ];
 

@@ -412,7 +412,11 @@ test("the page loads with the version shown and the focus in the terminal", asyn
 });
 
 test("enter starts a new run in the same terminal", async () => {
-    const first = dialogues[0];
+    // A line more is pasted than the first run reads; it must not reach the next.
+    const first = {
+        name: "work_1_with_a_line_left_over",
+        steps: [...dialogues[0].steps.slice(0, -1), pasted("2 dot(s) found.\n", "0\n9\n")],
+    };
     const wrong = {
         name: "wrong_work_numbers",
         steps: [
@@ -447,6 +451,16 @@ test("ctrl_c_stops_the_run", async () => {
                             "Object is ready to solving of second lab.", `${count}12^C`, ...told
                         ],
                         0, "Ctrl-C");
+    // The next run reads what is typed, as the first did before Ctrl-C.
+    await typeKeys(page, "\r");
+    await waitForScreen(page, [ask], 7, "the run after Ctrl-C");
+    await typeKeys(page, "2\r");
+    await waitForScreen(page,
+                        [
+                            `${ask}2`, "Object is ready to solving of first lab.",
+                            "Object is ready to solving of second lab.", count
+                        ],
+                        7, "the run after Ctrl-C");
     await page.close();
 });
 

@@ -11,6 +11,9 @@ long read_standard_input(char* buffer, std::size_t size) {
 #include <poll.h>
 #include <unistd.h>
 
+// A non-blocking read that finds nothing may say either; where they differ, both must be waited on.
+static_assert(EAGAIN == EWOULDBLOCK, "EWOULDBLOCK is EAGAIN");
+
 long read_standard_input(char* buffer, std::size_t size) {
     for (;;) {
         long got = static_cast<long>(read(0, buffer, size));
@@ -18,7 +21,7 @@ long read_standard_input(char* buffer, std::size_t size) {
         // once a script touches process.stdin, and it is shared with this program. Then input
         // that has not come yet is EAGAIN, not an error: the wait that the read would have done
         // is done by poll instead.
-        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+        if (got >= 0 || errno != EAGAIN) {
             return got;
         }
         // Should the wait itself fail, the read that follows tells again what there is.

@@ -108,12 +108,16 @@ void converse(dots_process& dots, const conversation_row& row) {
 
 class conversation : public testing::TestWithParam<conversation_row> {};
 
-TEST_P(conversation, through_pipes) {
-    dots_process dots;
-    converse(dots, GetParam());
+void converse_through_pipes(const conversation_row& row, const dots_options& options) {
+    dots_process dots(options);
+    converse(dots, row);
     EXPECT_EQ(dots.finish(), 0);
-    EXPECT_EQ(dots.output(), GetParam().output);
+    EXPECT_EQ(dots.output(), row.output);
     EXPECT_EQ(dots.errors(), "");
+}
+
+TEST_P(conversation, through_pipes) {
+    converse_through_pipes(GetParam(), {});
 }
 
 // The same pipe, but standard input left non-blocking by whoever started the program: it must
@@ -121,11 +125,7 @@ TEST_P(conversation, through_pipes) {
 TEST_P(conversation, through_pipes_non_blocking) {
     dots_options options;
     options.input_non_blocking = true;
-    dots_process dots(options);
-    converse(dots, GetParam());
-    EXPECT_EQ(dots.finish(), 0);
-    EXPECT_EQ(dots.output(), GetParam().output);
-    EXPECT_EQ(dots.errors(), "");
+    converse_through_pipes(GetParam(), options);
 }
 
 TEST_P(conversation, on_a_terminal) {

@@ -31,6 +31,8 @@ const chromium = process.env.DOTS_CHROMIUM || "/usr/lib/chromium/chromium";
 const COLUMNS = 80;
 const ask = "Enter number of required work (1 or 2):";
 const count = "Enter number of dots:";
+const ready =
+    ["Object is ready to solving of first lab.", "Object is ready to solving of second lab."];
 
 // Each step waits until the screen ends with `after`, then types `keys` (as the terminal sends
 // them: \r for Enter, \x7f for Backspace, \x15 for Ctrl-U, \x04 for Ctrl-D) or pastes `paste`.
@@ -437,30 +439,15 @@ test("enter starts a new run in the same terminal", async () => {
 test("ctrl_c_stops_the_run", async () => {
     const {page} = await openPage();
     await typeKeys(page, "1\r");
-    await waitForScreen(page,
-                        [
-                            `${ask}1`, "Object is ready to solving of first lab.",
-                            "Object is ready to solving of second lab.", count
-                        ],
-                        0, "work 1");
+    await waitForScreen(page, [`${ask}1`, ...ready, count], 0, "work 1");
     await typeKeys(page, "12\x03");
     const told = ["dots exited with status 130", "Press Enter to run it again."];
-    await waitForScreen(page,
-                        [
-                            `${ask}1`, "Object is ready to solving of first lab.",
-                            "Object is ready to solving of second lab.", `${count}12^C`, ...told
-                        ],
-                        0, "Ctrl-C");
+    await waitForScreen(page, [`${ask}1`, ...ready, `${count}12^C`, ...told], 0, "Ctrl-C");
     // The next run reads what is typed, as the first did before Ctrl-C.
     await typeKeys(page, "\r");
     await waitForScreen(page, [ask], 7, "the run after Ctrl-C");
     await typeKeys(page, "2\r");
-    await waitForScreen(page,
-                        [
-                            `${ask}2`, "Object is ready to solving of first lab.",
-                            "Object is ready to solving of second lab.", count
-                        ],
-                        7, "the run after Ctrl-C");
+    await waitForScreen(page, [`${ask}2`, ...ready, count], 7, "the run after Ctrl-C");
     await page.close();
 });
 

@@ -2,10 +2,14 @@
 
 #include "dialogue_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -21,6 +25,22 @@ namespace {
 
 // Far more than any run of dots may print; past it the run is stopped rather than read on.
 constexpr std::size_t output_limit = 16 << 20;
+
+// Each \r\n line end as \n.
+std::string without_crlf(const std::string& text) {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            lines += text[i];
+        }
+    }
+    return lines;
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 void set_nonblocking(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -44,11 +64,16 @@ int millis_until(std::chrono::steady_clock::time_point deadline) {
         setenv("PATH", (folder + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
         words = {"sh", "-c", options.shell_command};
     } else {
-        if (const char* launcher = std::getenv("DOTS_LAUNCHER")) {
+        const char* launcher =
+            std::getenv(options.runs_folder.empty() ? "DOTS_LAUNCHER" : "DOTS_BATCH_LAUNCHER");
+        if (launcher) {
             std::istringstream split(launcher);
             for (std::string word; split >> word;) {
                 words.push_back(word);
             }
+        }
+        if (!options.runs_folder.empty()) {
+            words.push_back(options.runs_folder);
         }
         words.push_back(program);
         words.insert(words.end(), options.arguments.begin(), options.arguments.end());
@@ -259,6 +284,14 @@ void dots_process::drain(std::chrono::milliseconds quiet) {
     pump(clock::now() + quiet, [] { return false; });
 }
 
+bool dots_process::wait_for_lines(std::size_t count, std::chrono::milliseconds timeout) {
+    auto enough = [&] {
+        return static_cast<std::size_t>(std::count(out_text.begin(), out_text.end(), '\n')) >=
+               count;
+    };
+    return pump(clock::now() + timeout, enough);
+}
+
 int dots_process::finish(std::chrono::milliseconds timeout) {
     auto deadline = clock::now() + timeout;
     pump(deadline, [&] { return from_child < 0 && errors_from_child < 0; });
@@ -286,16 +319,7 @@ std::string dots_process::errors() const {
 }
 
 std::string dots_process::shown(const std::string& text) const {
-    if (!crlf_line_ends) {
-        return text;
-    }
-    std::string lines;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-            lines += text[i];
-        }
-    }
-    return lines;
+    return crlf_line_ends ? without_crlf(text) : text;
 }
 
 dots_run run_dots(const std::string& input, std::chrono::milliseconds timeout) {
@@ -306,4 +330,57 @@ dots_run run_dots(const std::string& input, std::chrono::milliseconds timeout) {
     int status = dots.finish(std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now()));
     return {dots.output(), dots.errors(), status, dots.peak_memory_kib()};
+}
+
+std::vector<dots_run> run_dots_all(const std::vector<std::string>& inputs,
+                                   std::chrono::milliseconds each) {
+    std::vector<dots_run> runs;
+    if (std::getenv("DOTS_BATCH_LAUNCHER") == nullptr) {
+        for (const std::string& input : inputs) {
+            runs.push_back(run_dots(input, each));
+            if (runs.back().status == -1) {
+                break;
+            }
+        }
+        return runs;
+    }
+    char folder[] = "/tmp/dots_runs_XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        throw std::runtime_error("cannot make a folder for the runs");
+    }
+    auto path = [&](std::size_t k, const char* kind) {
+        return std::string(folder) + "/" + std::to_string(k) + kind;
+    };
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        std::ofstream(path(k, ".in"), std::ios::binary) << inputs[k];
+    }
+    dots_options options;
+    options.runs_folder = folder;
+    {
+        dots_process launcher(options);
+        launcher.close_input();
+        // Each run tells its status on a line of its own as it ends.
+        bool crlf = std::getenv("DOTS_CRLF") != nullptr;
+        std::size_t told = 0;
+        while (runs.size() < inputs.size() && launcher.wait_for_lines(runs.size() + 1, each)) {
+            std::string statuses = launcher.output();
+            std::size_t end = statuses.find('\n', told);
+            int status = std::stoi(statuses.substr(told, end - told));
+            told = end + 1;
+            std::string out = file_text(path(runs.size(), ".out"));
+            std::string errors = file_text(path(runs.size(), ".err"));
+            runs.push_back(
+                {crlf ? without_crlf(out) : out, crlf ? without_crlf(errors) : errors, status, 0});
+        }
+        if (runs.size() < inputs.size()) {
+            runs.push_back({file_text(path(runs.size(), ".out")), "", -1, 0});
+        }
+    }
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        for (const char* kind : {".in", ".out", ".err"}) {
+            std::remove(path(k, kind).c_str());
+        }
+    }
+    rmdir(folder);
+    return runs;
 }

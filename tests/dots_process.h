@@ -30,6 +30,8 @@ struct dots_options {
     // Standard input non-blocking, as a parent such as node may leave it: a read finds nothing
     // yet instead of waiting.
     bool input_non_blocking = false;
+    // With a folder, DOTS_BATCH_LAUNCHER runs the program on every input in it (run_dots_all).
+    std::string runs_folder = {};
 };
 
 // One run of the built dots that a test can feed, read and wait for, every wait bounded.
@@ -37,6 +39,8 @@ struct dots_options {
 // DOTS_PROGRAM in the environment names another build of dots to run, such as one made for
 // another platform; DOTS_LAUNCHER, such as "valgrind --error-exitcode=86" or an emulator, is put
 // in front of the program's path. DOTS_CRLF reads the \r\n line ends of a Windows build as \n.
+// DOTS_BATCH_LAUNCHER, where the launcher's start costs more than a run, runs many inputs at once
+// (run_dots_all).
 class dots_process {
   public:
     explicit dots_process(const dots_options& options = {});
@@ -58,6 +62,8 @@ class dots_process {
     bool wait_for_exactly(const std::string& text, std::chrono::milliseconds timeout = 5s);
     // Reads whatever comes within `quiet`, expecting nothing.
     void drain(std::chrono::milliseconds quiet);
+    // Reads output until it holds `count` lines. False when the deadline passed first.
+    bool wait_for_lines(std::size_t count, std::chrono::milliseconds timeout = 5s);
     // Waits for the program to end and returns its exit status, 128 + the signal that ended it,
     // or -1 when it did not end in time (it is then killed).
     int finish(std::chrono::milliseconds timeout = 5s);
@@ -109,3 +115,11 @@ struct dots_run {
 
 // Feeds the whole input through a pipe, closes it and collects everything the program prints.
 dots_run run_dots(const std::string& input, std::chrono::milliseconds timeout = 10s);
+
+// Runs the program once on each input, each run given `each` to end, and collects what each
+// printed. Where DOTS_BATCH_LAUNCHER names a launcher that takes a folder of inputs, as
+// tests/wasi_launcher.mjs --runs does, one launcher runs them all, each from a file; else each
+// is a run_dots of its own. A run that does not end in time has the status -1, and the runs
+// after it are not made. The peak memory is not measured.
+std::vector<dots_run> run_dots_all(const std::vector<std::string>& inputs,
+                                   std::chrono::milliseconds each);

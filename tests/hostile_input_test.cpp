@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -141,20 +142,25 @@ TEST(hostile_input, every_run_ends_framed_bounded_and_with_its_status) {
     const char* chosen = std::getenv("DOTS_SEED");
     unsigned seed = chosen ? static_cast<unsigned>(std::strtoul(chosen, nullptr, 10)) : 20261216u;
     generator make(seed);
-    for (int k = 0; k < runs && !HasFailure(); ++k) {
-        std::string input = make.any_input();
+    std::vector<std::string> inputs;
+    for (int k = 0; k < runs; ++k) {
+        inputs.push_back(make.any_input());
+    }
+    std::vector<dots_run> ran = run_dots_all(inputs, 5s);
+    for (std::size_t k = 0; k < ran.size() && !HasFailure(); ++k) {
+        const dots_run& run = ran[k];
         SCOPED_TRACE("DOTS_SEED=" + std::to_string(seed) + ", run " + std::to_string(k) +
-                     ", input \"" + escaped(input) + "\"");
-        dots_run run = run_dots(input, 5s);
+                     ", input \"" + escaped(inputs[k]) + "\"");
         ASSERT_NE(run.status, -1) << "did not end";
         EXPECT_TRUE(starts_with(run.output, ask)) << run.output;
         EXPECT_TRUE(ends_with(run.output, destroyed)) << run.output;
-        EXPECT_LE(run.output.size(), most_output(input.size()));
-        EXPECT_EQ(run.status, earned_status(input, run.output)) << run.output;
+        EXPECT_LE(run.output.size(), most_output(inputs[k].size()));
+        EXPECT_EQ(run.status, earned_status(inputs[k], run.output)) << run.output;
         bool one_line =
             starts_with(run.errors, "dots: ") && run.errors.find('\n') == run.errors.size() - 1;
         EXPECT_TRUE(run.status == 0 ? run.errors.empty() : one_line) << run.errors;
     }
+    EXPECT_EQ(ran.size(), inputs.size());
 }
 
 } // namespace

@@ -29,7 +29,7 @@ int ask_work_number(int attempts) {
 namespace {
 
 const char usage[] =
-    "Usage: dots [--help | --version]\n"
+    "Usage: dots [--help | --version | --]\n"
     "Hold a dialogue about up to 100 dots in the plane: ask on standard output, and\n"
     "read the answers, whitespace-separated decimal numbers, from standard input.\n"
     "Work 1 lists and counts the dots whose coordinates add up to more than zero;\n"

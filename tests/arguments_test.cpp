@@ -20,7 +20,7 @@ struct argument_row {
 const std::string try_help = "Try 'dots --help' for more information.\n";
 
 const argument_row rows[] = {
-    {"help", {"--help"}, "Usage: dots [--help | --version]\n", "", 0},
+    {"help", {"--help"}, "Usage: dots [--help | --version | --]\n", "", 0},
     {"version_is_the_project_version", {"--version"}, "dots " DOTS_VERSION "\n", "", 0},
     // The first argument settles the run.
     {"help_before_another", {"--help", "--bogus"}, "Usage: dots", "", 0},

@@ -233,6 +233,66 @@ TEST_P(document_example, runs_as_shown) {
     EXPECT_EQ(run.output(), shown.screen);
 }
 
+// Text of a roff line with its fonts dropped.
+std::string roff_text(const std::string& line) {
+    std::string text;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\' || i + 1 == line.size()) {
+            text += line[i];
+        } else if (line[i + 1] == 'f') {
+            i += 2; // \fB, \fI, \fR, \fP
+        } else {
+            text += line[i + 1] == 'e' ? '\\' : line[i + 1]; // \-, "\ ", \e
+            ++i;
+        }
+    }
+    return text;
+}
+
+// The manual's synopsis as man shows it: each line of the section a word or more, the words of
+// a request such as .RB put together, as its fonts alternate, and a quoted word kept whole.
+std::string manual_synopsis() {
+    std::string synopsis;
+    bool inside = false;
+    for (const std::string& line : lines_of(DOTS_SOURCE_DIR "/man/dots.1.in")) {
+        if (line.compare(0, 4, ".SH ") == 0) {
+            inside = line == ".SH SYNOPSIS";
+            continue;
+        }
+        if (!inside) {
+            continue;
+        }
+        std::string words = line;
+        bool together = false;
+        if (line[0] == '.') {
+            std::size_t space = line.find(' ');
+            together = space == 3; // .RB, .BR, .IR, .RI, .BI, .IB, not .B or .I
+            words = space == std::string::npos ? "" : line.substr(space + 1);
+        }
+        std::string text;
+        bool quoted = false;
+        for (char c : words) {
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c != ' ' || quoted || !together) {
+                text += c;
+            }
+        }
+        synopsis += (synopsis.empty() ? "" : " ") + roff_text(text);
+    }
+    return synopsis;
+}
+
+// --help and the manual give the same usage.
+TEST(document_examples, usage_is_the_manuals_synopsis) {
+    dots_options options;
+    options.arguments = {"--help"};
+    dots_process dots(options);
+    ASSERT_EQ(dots.finish(), 0);
+    std::string usage = dots.output().substr(0, dots.output().find('\n'));
+    EXPECT_EQ(usage, "Usage: " + manual_synopsis());
+}
+
 INSTANTIATE_TEST_SUITE_P(shown, document_example, testing::ValuesIn(all_examples()),
                          [](const testing::TestParamInfo<example>& info) {
                              std::string name = info.param.where;

@@ -1,28 +1,28 @@
 #include "first_lab.h"
 
-#include <iostream>
+#include "console.h"
 
 first_lab_t::first_lab_t() {
-    std::cout << "Object is ready to solving of first lab." << std::endl;
+    console << "Object is ready to solving of first lab." << end_line;
 }
 
 first_lab_t::~first_lab_t() {
-    std::cout << "Object of solving first lab is destroyed." << std::endl;
+    console << "Object of solving first lab is destroyed." << end_line;
 }
 
 void first_lab_t::read_dots() {
-    std::cout << "Enter number of dots:";
-    std::cin >> n;
+    console << "Enter number of dots:";
+    console >> n;
     // A larger count is cut silently: the table holds no more, and whatever the user typed
     // beyond the hundredth dot is left for the final read.
     if (n > capacity) {
         n = capacity;
     }
     for (int i = 0; i < n; ++i) {
-        std::cout << "X[" << i << "]:";
-        std::cin >> x[i];
-        std::cout << "Y[" << i << "]:";
-        std::cin >> y[i];
+        console << "X[" << i << "]:";
+        console >> x[i];
+        console << "Y[" << i << "]:";
+        console >> y[i];
     }
 }
 
@@ -31,15 +31,15 @@ void first_lab_t::count_dots() {
     for (int i = 0; i < n; ++i) {
         if (x[i] + y[i] > 0) {
             ++found;
-            std::cout << i << ' ';
+            console << i << ' ';
         }
     }
 }
 
 void first_lab_t::show_result() const {
     if (found > 0) {
-        std::cout << '\n' << found << " dot(s) found." << std::endl;
+        console << '\n' << found << " dot(s) found." << end_line;
     } else {
-        std::cout << "Dots not found." << std::endl;
+        console << "Dots not found." << end_line;
     }
 }

@@ -1,12 +1,10 @@
-#include "console_input.h"
+#include "console.h"
 #include "first_lab.h"
-#include "number_reader.h"
 #include "quoted.h"
 #include "second_lab.h"
 
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 // Asks for the work number until it is 1 or 2, at most `attempts` times, and returns the value
@@ -14,10 +12,10 @@
 int ask_work_number(int attempts) {
     int value = 0;
     do {
-        std::cout << "Enter number of required work (1 or 2):";
+        console << "Enter number of required work (1 or 2):";
         // A read that fails on ended input leaves its target as it was.
         value = 0;
-        std::cin >> value;
+        console >> value;
         --attempts;
         if (value == 1 || value == 2) {
             return value;
@@ -53,17 +51,12 @@ const char version[] = "dots " DOTS_VERSION "\n"
                        "MIT licence: free to use, copy, change and share, with no warranty.\n";
 
 // Writes to standard error in one write, so that the lines cannot interleave with another
-// program's on a terminal or in a log that both write to: the stream is unit-buffered, and
-// this is one output.
+// program's on a terminal or in a log that both write to: C's standard error is unbuffered, and
+// this is one call.
 int fail(const std::string& lines, int status) {
-    std::cerr << lines;
+    // Should standard error fail too, there is nowhere left to tell it.
+    static_cast<void>(std::fwrite(lines.data(), 1, lines.size(), stderr));
     return status;
-}
-
-// Why standard output could not be written, as the standard tools tell it. Nothing writes after
-// the failed write, so errno still tells what went wrong.
-std::string write_error() {
-    return std::string("write error: ") + std::strerror(errno);
 }
 
 int refuse(const std::string& argument) {
@@ -75,27 +68,21 @@ int refuse(const std::string& argument) {
 // The first argument settles the run, as the GNU tools do with an option that ends it.
 int answer_argument(const std::string& argument) {
     if (argument == "--help") {
-        std::cout << usage;
+        console << usage;
     } else if (argument == "--version") {
-        std::cout << version;
+        console << version;
     } else {
         return refuse(argument);
     }
-    std::cout.flush();
-    if (!std::cout) {
-        return fail("dots: " + write_error() + "\n", 1);
+    console.flush();
+    if (!console.write_failure().empty()) {
+        return fail("dots: " + console.write_failure() + "\n", 1);
     }
     return 0;
 }
 
 // The whole dialogue on standard input and output; returns the exit status.
-int hold_dialogue(const console_input_t& input) {
-    // Every prompt must be on screen before the program waits for its entry: with standard
-    // input tied to standard output, every read flushes the output first, so the prompts need
-    // no flush of their own. It also lets the input see a failed write before it reads.
-    std::cin.tie(&std::cout);
-    // The same numbers from the same text with every standard library, in bounded memory.
-    const number_reader_t& reader = use_number_reader(std::cin);
+int hold_dialogue() {
     // Why the run failed, if it did: told on standard error once the dialogue is over.
     std::string failure;
     // The works live in a block of their own so that their destroyed lines are written before
@@ -117,21 +104,19 @@ int hold_dialogue(const console_input_t& input) {
             second_lab.show_result();
             break;
         default:
-            std::cout << "Wrong number!" << std::endl;
+            console << "Wrong number!" << end_line;
             break;
         }
 
-        // The stream is never cleared, so it is still failed now if any read so far failed.
+        // The console is never cleared, so it is still failed now if any read so far failed.
         // The final read only keeps the console open; how it ends does not matter.
-        if (std::cin.fail()) {
-            failure = input.error().empty() ? reader.failure() : "read error: " + input.error();
-        }
-        std::cin >> work;
+        failure = console.read_failure();
+        console >> work;
     }
-    std::cout.flush();
-    if (!std::cout) {
+    console.flush();
+    if (!console.write_failure().empty()) {
         // It is the line written, whatever else failed: the input fails once the output has.
-        failure = write_error();
+        failure = console.write_failure();
     }
     if (failure.empty()) {
         return 0;
@@ -142,9 +127,6 @@ int hold_dialogue(const console_input_t& input) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Nothing here uses C stdio for output, and keeping the C++ streams in step with it costs
-    // more than the dialogue itself.
-    std::ios::sync_with_stdio(false);
     if (argc > 1 && std::strcmp(argv[1], "--") != 0) {
         return answer_argument(argv[1]);
     }
@@ -153,10 +135,5 @@ int main(int argc, char* argv[]) {
     if (argc > 2) {
         return refuse(argv[2]);
     }
-    console_input_t input(std::cout);
-    std::streambuf* library_input = std::cin.rdbuf(&input);
-    int status = hold_dialogue(input);
-    // Standard input must not be left reading through a buffer that is gone.
-    std::cin.rdbuf(library_input);
-    return status;
+    return hold_dialogue();
 }

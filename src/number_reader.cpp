@@ -12,16 +12,15 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Exactly the "C" locale's white space, whatever the library's table says of the other bytes.
-const char white_space[] = " \t\n\v\f\r";
+// Exactly the "C" locale's white space: space, and tab to carriage return.
+bool is_white_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
-bool is_white_space(int c) {
-    for (const char* s = white_space; *s != '\0'; ++s) {
-        if (c == static_cast<unsigned char>(*s)) {
-            return true;
-        }
-    }
-    return false;
+// Whether a byte is there to look at, asking for more when all that came is taken. The loops
+// below test it before every byte, and it costs a comparison but once a buffer.
+bool has_byte(reader_input_t& in) {
+    return in.next != in.end || in.more();
 }
 
 // An exponent stops growing at this: one far smaller already makes any value overflow or
@@ -33,62 +32,54 @@ long long clamped(long long value, long long limit) {
     return value > limit ? limit : value < -limit ? -limit : value;
 }
 
-// What the stream skips before a number: those six, and nothing else.
-class white_space_t : public std::ctype<char> {
-  public:
-    white_space_t() : std::ctype<char>(table()) {}
-
-  private:
-    static const mask* table() {
-        static mask entries[table_size];
-        const mask* classic = classic_table();
-        for (std::size_t c = 0; c < table_size; ++c) {
-            entries[c] = static_cast<mask>(classic[c] & ~space);
+// Takes the white space before an entry, and tells whether an entry follows. It runs through
+// what has come on a pointer of its own, which the compiler keeps in a register, since white
+// space may run as long as you like.
+bool skip_white_space(reader_input_t& in) {
+    do {
+        const char* at = in.next;
+        while (at != in.end && is_white_space(*at)) {
+            ++at;
         }
-        for (const char* s = white_space; *s != '\0'; ++s) {
-            auto c = static_cast<unsigned char>(*s);
-            entries[c] = static_cast<mask>(entries[c] | space);
+        in.next = at;
+        if (at != in.end) {
+            return true;
         }
-        return entries;
-    }
-};
+    } while (in.more());
+    return false;
+}
 
 } // namespace
 
-bool number_reader_t::take_sign(iter_type& in, iter_type end, typed_t& typed) {
-    if (in == end || (*in != '+' && *in != '-')) {
+bool number_reader_t::take_sign(reader_input_t& in, typed_t& typed) {
+    if (!has_byte(in) || (*in.next != '+' && *in.next != '-')) {
         return false;
     }
-    bool negative = *in == '-';
-    typed.add(*in);
-    ++in;
+    bool negative = *in.next == '-';
+    typed.add(*in.next++);
     return negative;
 }
 
-number_reader_t::iter_type number_reader_t::not_a_number(iter_type in, iter_type end,
-                                                         typed_t& typed,
-                                                         std::ios_base::iostate& state) const {
-    while (!typed.full() && in != end && !is_white_space(*in)) {
-        typed.add(*in);
-        ++in;
+number_reader_t::result number_reader_t::not_a_number(reader_input_t& in, typed_t& typed) {
+    while (!typed.full() && has_byte(in) && !is_white_space(*in.next)) {
+        typed.add(*in.next++);
     }
-    state = std::ios_base::failbit | (in == end ? std::ios_base::eofbit : std::ios_base::goodbit);
     note(fault::not_a_number, typed);
-    return in;
+    return result::failed;
 }
 
-number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, std::ios_base&,
-                                                   std::ios_base::iostate& state,
-                                                   long& value) const {
+number_reader_t::result number_reader_t::read(reader_input_t& in, int& value) {
+    if (!skip_white_space(in)) {
+        return result::no_entry;
+    }
     typed_t typed;
-    bool negative = take_sign(in, end, typed);
-    // The dialogue's integers are 32-bit wherever long is wider, so the range is int's; the
-    // digits past the point where it is left are still taken, but not kept.
+    bool negative = take_sign(in, typed);
+    // The digits past the point where the range is left are still taken, but not kept.
     const unsigned long long limit = negative ? 1ull + INT_MAX : INT_MAX;
     unsigned long long magnitude = 0;
     bool any_digit = false;
-    for (; in != end; ++in) {
-        char c = *in;
+    for (; has_byte(in); ++in.next) {
+        char c = *in.next;
         if (!is_digit(c)) {
             break;
         }
@@ -97,46 +88,39 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
         // Once past the limit, the magnitude stays where it left it.
         magnitude = magnitude > limit ? magnitude : magnitude * 10 + static_cast<unsigned>(c - '0');
     }
-    bool too_large = magnitude > limit;
     if (!any_digit) {
         value = 0;
-        return not_a_number(in, end, typed, state);
+        return not_a_number(in, typed);
     }
-    state = in == end ? std::ios_base::eofbit : std::ios_base::goodbit;
-    if (too_large) {
+    if (magnitude > limit) {
         value = negative ? INT_MIN : INT_MAX;
-        state |= std::ios_base::failbit;
         note(fault::out_of_range, typed);
-    } else {
-        // Negated as a long long: where long has 32 bits, it cannot hold the magnitude of INT_MIN.
-        auto magnitude_as_signed = static_cast<long long>(magnitude);
-        value = static_cast<long>(negative ? -magnitude_as_signed : magnitude_as_signed);
+        return result::failed;
     }
-    return in;
+    // Negated as a long long: int cannot hold the magnitude of INT_MIN.
+    auto magnitude_as_signed = static_cast<long long>(magnitude);
+    value = static_cast<int>(negative ? -magnitude_as_signed : magnitude_as_signed);
+    return result::read;
 }
 
 // The digits come in three stretches, each taken by a loop of its own, as short as it can be,
 // since a number may be as long as you like: the leading zeros, which only move the point when
 // they follow it; the significant digits that are kept; and those past them, which move the
 // point when they precede it, and of which only whether any is not 0 counts.
-number_reader_t::iter_type number_reader_t::take_digits(iter_type in, iter_type end, typed_t& typed,
-                                                        significand_t& digits, bool after_point) {
+void number_reader_t::take_digits(reader_input_t& in, typed_t& typed, significand_t& digits,
+                                  bool after_point) {
     long long zeros = 0;
     if (digits.kept == 0) {
-        for (; in != end; ++in) {
-            char c = *in;
-            if (c != '0') {
-                break;
-            }
-            typed.add(c);
+        for (; has_byte(in) && *in.next == '0'; ++in.next) {
+            typed.add('0');
             ++zeros;
         }
         digits.shift -= after_point ? zeros : 0;
     }
     long long significant = 0;
-    for (; in != end; ++in) {
-        char c = *in;
-        if (!is_digit(c) || digits.kept == significand_t::kept_digits) {
+    for (; digits.kept < significand_t::kept_digits && has_byte(in); ++in.next) {
+        char c = *in.next;
+        if (!is_digit(c)) {
             break;
         }
         typed.add(c);
@@ -145,8 +129,8 @@ number_reader_t::iter_type number_reader_t::take_digits(iter_type in, iter_type 
     }
     // typed_t keeps fewer characters than there are kept digits, so past them it is full.
     bool dropped_non_zero = false;
-    for (; in != end; ++in) {
-        char c = *in;
+    for (; has_byte(in); ++in.next) {
+        char c = *in.next;
         if (!is_digit(c)) {
             break;
         }
@@ -156,30 +140,29 @@ number_reader_t::iter_type number_reader_t::take_digits(iter_type in, iter_type 
     digits.dropped_non_zero = digits.dropped_non_zero || dropped_non_zero;
     digits.shift += after_point ? 0 : significant;
     digits.taken += zeros + significant;
-    return in;
 }
 
-number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, std::ios_base&,
-                                                   std::ios_base::iostate& state,
-                                                   float& value) const {
+number_reader_t::result number_reader_t::read(reader_input_t& in, float& value) {
+    if (!skip_white_space(in)) {
+        return result::no_entry;
+    }
     typed_t typed;
-    bool negative = take_sign(in, end, typed);
+    bool negative = take_sign(in, typed);
     significand_t digits;
-    in = take_digits(in, end, typed, digits, false);
-    if (in != end && *in == '.') {
-        typed.add('.');
-        in = take_digits(++in, end, typed, digits, true);
+    take_digits(in, typed, digits, false);
+    if (has_byte(in) && *in.next == '.') {
+        typed.add(*in.next++);
+        take_digits(in, typed, digits, true);
     }
     // An exponent may follow only digits.
     bool whole = digits.taken > 0;
-    if (whole && in != end && (*in == 'e' || *in == 'E')) {
-        typed.add(*in);
-        ++in;
-        bool negative_exponent = take_sign(in, end, typed);
+    if (whole && has_byte(in) && (*in.next == 'e' || *in.next == 'E')) {
+        typed.add(*in.next++);
+        bool negative_exponent = take_sign(in, typed);
         long long exponent = 0;
         bool exponent_digit = false;
-        for (; in != end; ++in) {
-            char c = *in;
+        for (; has_byte(in); ++in.next) {
+            char c = *in.next;
             if (!is_digit(c)) {
                 break;
             }
@@ -192,17 +175,17 @@ number_reader_t::iter_type number_reader_t::do_get(iter_type in, iter_type end, 
     }
     if (!whole) {
         value = 0;
-        return not_a_number(in, end, typed, state);
+        return not_a_number(in, typed);
     }
-    state = in == end ? std::ios_base::eofbit : std::ios_base::goodbit;
     float magnitude = digits.nearest_float();
+    result got = result::read;
     if (magnitude > FLT_MAX) {
         magnitude = FLT_MAX;
-        state |= std::ios_base::failbit;
         note(fault::out_of_range, typed);
+        got = result::failed;
     }
     value = negative ? -magnitude : magnitude;
-    return in;
+    return got;
 }
 
 float number_reader_t::significand_t::nearest_float() {
@@ -243,11 +226,11 @@ float number_reader_t::significand_t::nearest_float() {
     }
 #endif
     // The program never leaves the "C" locale, so the point is '.'. Over- and underflow set
-    // errno, but nothing reads once a write has failed, so its reason is not lost.
+    // errno, but the reasons of failed reads and writes are kept as they happen.
     return std::strtof(text, nullptr);
 }
 
-void number_reader_t::note(fault kind, const typed_t& typed) const {
+void number_reader_t::note(fault kind, const typed_t& typed) {
     first_fault = kind;
     fault_text = typed;
 }
@@ -259,11 +242,4 @@ std::string number_reader_t::failure() const {
     return std::string(first_fault == fault::not_a_number ? "not a number: "
                                                           : "number out of range: ") +
            quoted(std::string(fault_text.text, fault_text.length), '"');
-}
-
-const number_reader_t& use_number_reader(std::istream& in) {
-    // The locale owns both facets and deletes them with itself.
-    auto* reader = new number_reader_t;
-    in.imbue(std::locale(std::locale(in.getloc(), new white_space_t), reader));
-    return *reader;
 }

@@ -2,35 +2,52 @@
 
 #include "quoted.h"
 
-#include <istream>
-#include <locale>
+#include <cstddef>
 #include <string>
 
-// Reads the dialogue's numbers the same way with every standard library, so that the same
-// input gives the same dialogue everywhere. Standard libraries differ here: some read
-// hexadecimal, "inf" or "nan" into a float, and most keep every digit of a number in memory.
-//
-// An integer is an optional sign and decimal digits, as many as follow; outside the 32-bit
-// range the read fails and gives the nearer end of it. A real is an optional sign, digits with
-// at most one point among them and, once a digit has been seen, an exponent: `e` or `E`, an
-// optional sign and digits. It reads as the float nearest to the whole text, however long;
-// past the largest float the read fails and gives the largest float of that sign. A text that
-// stops short of a whole number, such as `-`, `.` or `1e+`, fails and gives 0. The first
-// character that cannot continue a number stays in the input. An entry that is not a number is
-// taken to its end, the next white space, to be shown: nothing reads after a failed read.
-class number_reader_t : public std::num_get<char> {
+// What the reader takes its bytes from: those in [next, end) have come and are not taken yet,
+// and more() asks for what comes after them, telling whether anything came.
+class reader_input_t {
   public:
-    // Why the reads failed, told to the user once the dialogue is over: the first entry that
-    // was not a number or was out of range, escaped and cut short, or else that the input
-    // ended.
-    std::string failure() const;
+    const char* next = nullptr;
+    const char* end = nullptr;
+
+    virtual bool more() = 0;
 
   protected:
-    // The dialogue reads int and float; a stream reads an int through its long.
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& stream,
-                     std::ios_base::iostate& state, long& value) const override;
-    iter_type do_get(iter_type in, iter_type end, std::ios_base& stream,
-                     std::ios_base::iostate& state, float& value) const override;
+    reader_input_t() = default;
+    ~reader_input_t() = default;
+    reader_input_t(const reader_input_t&) = default;
+    reader_input_t& operator=(const reader_input_t&) = default;
+};
+
+// Reads the dialogue's numbers the same way on every platform, so that the same input gives the
+// same dialogue everywhere, in bounded memory however long a number is.
+//
+// Before a number it skips exactly the white space of the "C" locale: space, tab, newline,
+// vertical tab, form feed and carriage return. An integer is an optional sign and decimal
+// digits, as many as follow; outside the 32-bit range the read fails and gives the nearer end
+// of it. A real is an optional sign, digits with at most one point among them and, once a digit
+// has been seen, an exponent: `e` or `E`, an optional sign and digits. It reads as the float
+// nearest to the whole text, however long; past the largest float the read fails and gives the
+// largest float of that sign. A text that stops short of a whole number, such as `-`, `.` or
+// `1e+`, fails and gives 0. The first character that cannot continue a number stays in the
+// input. An entry that is not a number is taken to its end, the next white space, to be shown:
+// nothing reads after a failed read.
+class number_reader_t {
+  public:
+    enum class result {
+        read,     // the value is the number read
+        failed,   // the entry is not a number, or out of range: the value is 0 or the nearer end
+        no_entry, // the input ended before a number: the value is as it was
+    };
+
+    result read(reader_input_t& in, int& value);
+    result read(reader_input_t& in, float& value);
+
+    // Why a read failed, told to the user once the dialogue is over: the first entry that was not
+    // a number or was out of range, escaped and cut short, or else that the input ended.
+    std::string failure() const;
 
   private:
     // The first characters of a number as it was typed, kept in case it fails: as many as a
@@ -76,25 +93,16 @@ class number_reader_t : public std::num_get<char> {
     enum class fault { none, not_a_number, out_of_range };
 
     // Takes a sign if one comes next, and tells whether it was a minus.
-    static bool take_sign(iter_type& in, iter_type end, typed_t& typed);
-    // Takes the digits that come next, before the point or after it, and tells whether there
-    // were any.
-    static iter_type take_digits(iter_type in, iter_type end, typed_t& typed, significand_t& digits,
-                                 bool after_point);
+    static bool take_sign(reader_input_t& in, typed_t& typed);
+    // Takes the digits that come next, before the point or after it.
+    static void take_digits(reader_input_t& in, typed_t& typed, significand_t& digits,
+                            bool after_point);
     // Ends a read whose entry is not a number: takes the rest of it, up to white space and as
     // far as is kept, notes it and fails.
-    iter_type not_a_number(iter_type in, iter_type end, typed_t& typed,
-                           std::ios_base::iostate& state) const;
-    // Keeps why the read failed. A failed stream reads no more, so it is called at most once.
-    void note(fault kind, const typed_t& typed) const;
+    result not_a_number(reader_input_t& in, typed_t& typed);
+    // Keeps why the read failed. Nothing reads after a failed read, so it is called at most once.
+    void note(fault kind, const typed_t& typed);
 
-    // The first number that failed. A failed stream reads no more, so there is only one, but
-    // it is told only at the end, and reading is const.
-    mutable fault first_fault = fault::none;
-    mutable typed_t fault_text;
+    fault first_fault = fault::none;
+    typed_t fault_text;
 };
-
-// Makes `in` read its numbers with a number_reader_t, skipping before each exactly the white
-// space of the "C" locale: space, tab, newline, vertical tab, form feed and carriage return.
-// The stream's locale owns the reader; it lives as long as the stream reads with it.
-const number_reader_t& use_number_reader(std::istream& in);

@@ -1,8 +1,8 @@
 #include "second_lab.h"
 
+#include "console.h"
 #include "soft_extended.h"
 
-#include <iostream>
 #include <limits>
 #include <type_traits>
 
@@ -17,19 +17,19 @@ using extended = std::conditional_t<std::numeric_limits<long double>::digits == 
 #endif
 
 second_lab_t::second_lab_t() {
-    std::cout << "Object is ready to solving of second lab." << std::endl;
+    console << "Object is ready to solving of second lab." << end_line;
 }
 
 second_lab_t::~second_lab_t() {
-    std::cout << "Object of solving second lab is destroyed." << std::endl;
+    console << "Object of solving second lab is destroyed." << end_line;
 }
 
 void second_lab_t::read_dots() {
     for (;;) {
-        std::cout << "Enter number of dots:";
+        console << "Enter number of dots:";
         // A read that fails on ended input leaves its target as it was.
         n = 0;
-        std::cin >> n;
+        console >> n;
         // A larger count is cut silently: the table holds no more.
         if (n > capacity) {
             n = capacity;
@@ -37,18 +37,18 @@ void second_lab_t::read_dots() {
         if (n > 1) {
             break;
         }
-        std::cout << "Number is wrong!" << std::endl;
-        // The input stream is never cleared, so once a read has failed no count can ever
+        console << "Number is wrong!" << end_line;
+        // A failed console stays failed, so once a read has failed no count can ever
         // arrive and asking again would print this prompt forever.
-        if (std::cin.fail()) {
+        if (console.fail()) {
             return;
         }
     }
     for (int i = 0; i < n; ++i) {
-        std::cout << "X[" << i << "]:";
-        std::cin >> x[i];
-        std::cout << "Y[" << i << "]:";
-        std::cin >> y[i];
+        console << "X[" << i << "]:";
+        console >> x[i];
+        console << "Y[" << i << "]:";
+        console >> y[i];
     }
 }
 
@@ -97,8 +97,8 @@ void second_lab_t::find_pair() {
 
 void second_lab_t::show_result() const {
     if (first < 0) {
-        std::cout << "Pair not found." << std::endl;
+        console << "Pair not found." << end_line;
     } else {
-        std::cout << "The pair is " << first << " and " << second << " points." << std::endl;
+        console << "The pair is " << first << " and " << second << " points." << end_line;
     }
 }

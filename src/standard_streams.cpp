@@ -1,10 +1,23 @@
-#include "standard_input.h"
+#include "standard_streams.h"
 
 #if defined(_WIN32)
 #include <io.h>
 
 long read_standard_input(char* buffer, std::size_t size) {
     return _read(0, buffer, static_cast<unsigned>(size));
+}
+
+bool write_standard_output(const char* bytes, std::size_t size) {
+    while (size > 0) {
+        int put = _write(1, bytes, static_cast<unsigned>(size));
+        if (put < 0) {
+            return false;
+        }
+        // A write may take less than all, as one to a pipe that a signal interrupts does.
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
 }
 #else
 #include <cerrno>
@@ -28,5 +41,18 @@ long read_standard_input(char* buffer, std::size_t size) {
         pollfd input = {0, POLLIN, 0};
         poll(&input, 1, -1);
     }
+}
+
+bool write_standard_output(const char* bytes, std::size_t size) {
+    while (size > 0) {
+        ssize_t put = write(1, bytes, size);
+        if (put < 0) {
+            return false;
+        }
+        // A write may take less than all, as one to a pipe that a signal interrupts does.
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
 }
 #endif

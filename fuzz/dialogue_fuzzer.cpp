@@ -2,6 +2,7 @@
 // reports and hangs, which the fuzzer catches itself, every run must frame its output with the
 // first prompt and the two destroyed lines, print within bounds, and write one line to
 // standard error when it fails and nothing when it does not.
+#include "console.h"
 #include "dialogue_text.h"
 
 #include <cstddef>
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -18,52 +17,86 @@ int dots_main(int argc, char* argv[]);
 
 namespace {
 
-// The program reads standard input itself, so each input goes through a file that descriptor 0
-// is opened on anew.
+// The program reads standard input and writes standard output and error itself, through the
+// system, so each run has the three on files: the input written anew, the rest read back.
 char input_path[] = "/tmp/dots_fuzz_input_XXXXXX";
+char output_path[] = "/tmp/dots_fuzz_output_XXXXXX";
+char errors_path[] = "/tmp/dots_fuzz_errors_XXXXXX";
+// The fuzzer's own standard output and error, to be given back after each run.
+int fuzzer_output = -1;
+int fuzzer_errors = -1;
 
-} // namespace
-
-// The driver's first run would turn off the stdio sync, and turning it off puts new buffers
-// into the standard streams, over the ones set here. Done once before any run, it is a no-op
-// for the driver.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::ios::sync_with_stdio(false);
-    int fd = mkstemp(input_path);
+void make_file(char* path) {
+    int fd = mkstemp(path);
     if (fd < 0) {
         std::perror("mkstemp");
         std::abort();
     }
     close(fd);
-    std::atexit([] { unlink(input_path); });
+}
+
+// Opens `path` on descriptor `fd` in place of what was there.
+void open_on(const char* path, int flags, int fd) {
+    int opened = open(path, flags, 0600);
+    if (opened < 0 || dup2(opened, fd) < 0 || close(opened) != 0) {
+        std::perror(path);
+        std::abort();
+    }
+}
+
+std::string file_text(const char* path) {
+    std::string text;
+    std::FILE* file = std::fopen(path, "rb");
+    for (int c; file != nullptr && (c = std::fgetc(file)) != EOF;) {
+        text += static_cast<char>(c);
+    }
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    make_file(input_path);
+    make_file(output_path);
+    make_file(errors_path);
+    fuzzer_output = dup(1);
+    fuzzer_errors = dup(2);
+    std::atexit([] {
+        unlink(input_path);
+        unlink(output_path);
+        unlink(errors_path);
+    });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::FILE* file = std::fopen(input_path, "wb");
-    int input = -1;
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0 ||
-        (input = open(input_path, O_RDONLY)) < 0 || dup2(input, 0) < 0 || close(input) != 0) {
+    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
         std::perror(input_path);
         std::abort();
     }
-    std::ostringstream out;
-    std::ostringstream errors;
-    // Setting a stream buffer also clears the stream's state, so every run starts afresh.
-    std::streambuf* old_out = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* old_errors = std::cerr.rdbuf(errors.rdbuf());
+    open_on(input_path, O_RDONLY, 0);
+    open_on(output_path, O_WRONLY | O_TRUNC, 1);
+    open_on(errors_path, O_WRONLY | O_TRUNC, 2);
+    // Every run starts afresh: nothing read, written or failed.
+    console.restart(standard_input_source(), standard_output_sink());
     char name[] = "dots";
     char* argv[] = {name, nullptr};
     int status = dots_main(1, argv);
-    std::cout.rdbuf(old_out);
-    std::cerr.rdbuf(old_errors);
+    std::fflush(stderr);
+    dup2(fuzzer_output, 1);
+    dup2(fuzzer_errors, 2);
 
-    const std::string shown = out.str();
-    const std::string told = errors.str();
+    const std::string shown = file_text(output_path);
+    const std::string told = file_text(errors_path);
     bool one_line = text::starts_with(told, "dots: ") && told.find('\n') == told.size() - 1;
     if (!text::starts_with(shown, text::ask) || !text::ends_with(shown, text::destroyed) ||
         shown.size() > text::most_output(size) || (status == 0 ? !told.empty() : !one_line)) {
-        std::cerr << "dialogue out of shape, status " << status << ":\n" << shown << told;
+        std::fprintf(stderr, "dialogue out of shape, status %d:\n%s%s", status, shown.c_str(),
+                     told.c_str());
         std::abort();
     }
     return 0;

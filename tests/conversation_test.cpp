@@ -154,6 +154,30 @@ TEST(entry_ended_by_a_space, is_answered_at_once_through_a_pipe) {
     EXPECT_EQ(dots.output(), ask + ready + count + prompts(2) + pair(0, 1) + destroyed);
 }
 
+// Each prompt goes out in one write once its entry is awaited, and each message line as soon as
+// it ends; the listing of work 1 goes out with the line that ends it.
+TEST(output_writes, one_for_each_prompt_and_each_message_line) {
+    dots_options options;
+    options.output_by_write = true;
+    dots_process dots(options);
+    ASSERT_TRUE(dots.send("7 1 2 1 -1 3 0 0\n"));
+    dots.close_input();
+    EXPECT_EQ(dots.finish(), 0);
+    const std::vector<std::string> writes = {ask,
+                                             ask,
+                                             "Object is ready to solving of first lab.\n",
+                                             "Object is ready to solving of second lab.\n",
+                                             count,
+                                             "X[0]:",
+                                             "Y[0]:",
+                                             "X[1]:",
+                                             "Y[1]:",
+                                             "1 \n1 dot(s) found.\n",
+                                             "Object of solving second lab is destroyed.\n",
+                                             "Object of solving first lab is destroyed.\n"};
+    EXPECT_EQ(dots.output_writes(), writes);
+}
+
 // Where standard input was left non-blocking, its end must still end the run, once the program
 // has begun to wait for the next entry.
 TEST(input_left_non_blocking, ends_when_the_input_does) {

@@ -107,7 +107,10 @@ dots_process::dots_process(const dots_options& options)
             throw std::runtime_error("cannot open a pseudo-terminal");
         }
     } else if ((!options.input_path && pipe2(in, O_CLOEXEC) != 0) ||
-               (!options.output_path && pipe2(out, O_CLOEXEC) != 0) ||
+               (!options.output_path &&
+                (options.output_by_write
+                     ? socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, out) != 0
+                     : pipe2(out, O_CLOEXEC) != 0)) ||
                (options.errors_by_write
                     ? socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, err) != 0
                     : pipe2(err, O_CLOEXEC) != 0)) {
@@ -189,7 +192,8 @@ void dots_process::close_fd(int& fd) {
 }
 
 void dots_process::take(int& fd, std::string& text) {
-    char buffer[4096];
+    // More than any one write of the program's, so that a socket's message comes whole.
+    char buffer[65536];
     ssize_t got = read(fd, buffer, sizeof buffer);
     if (got > 0) {
         text.append(buffer, static_cast<std::size_t>(got));
@@ -230,7 +234,11 @@ template <class Done> bool dots_process::pump(clock::time_point deadline, Done d
                 continue;
             }
             if (fds[k].fd == from_child) {
+                std::size_t before = out_text.size();
                 take(from_child, out_text);
+                if (out_text.size() > before) {
+                    writes_to_output.push_back(out_text.substr(before));
+                }
             } else if (fds[k].fd == errors_from_child) {
                 std::size_t before = errors_text.size();
                 take(errors_from_child, errors_text);

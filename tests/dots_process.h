@@ -27,6 +27,8 @@ struct dots_options {
     std::string shell_command = {};
     // Standard error a socket that keeps each write apart, so that the writes can be counted.
     bool errors_by_write = false;
+    // The same of standard output, so that each write can be seen.
+    bool output_by_write = false;
     // Standard input non-blocking, as a parent such as node may leave it: a read finds nothing
     // yet instead of waiting.
     bool input_non_blocking = false;
@@ -76,6 +78,10 @@ class dots_process {
     int error_writes() const {
         return writes_to_errors;
     }
+    // Each write to standard output, with output_by_write.
+    const std::vector<std::string>& output_writes() const {
+        return writes_to_output;
+    }
     // The most memory the program (or its launcher) held, once it has finished.
     long peak_memory_kib() const {
         return peak_kib;
@@ -102,6 +108,7 @@ class dots_process {
     std::string out_text;
     std::string errors_text;
     int writes_to_errors = 0;
+    std::vector<std::string> writes_to_output;
     std::size_t seen_at_last_entry = 0;
     long peak_kib = 0;
 };

@@ -4,8 +4,8 @@
 // The inputs are generated from a seed (DOTS_SEED, or a fixed one) that a failure prints.
 #include "dialogue_text.h"
 #include "dots_process.h"
-#include "number_reader.h"
 #include "odd_tokens.h"
+#include "text_console.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -111,19 +111,18 @@ class generator {
 // read an int, a coordinate a float. Replaying those reads on the same input, with the same
 // reader, tells whether one of them failed, and so which status the run has earned.
 int earned_status(const std::string& input, const std::string& output) {
-    std::istringstream in(input);
-    use_number_reader(in);
+    text_console in(input);
     for (std::size_t at = 0; at < output.size(); ++at) {
         if (output.compare(at, ask.size(), ask) == 0 ||
             output.compare(at, count.size(), count) == 0) {
             int value = 0;
-            in >> value;
+            in.console >> value;
         } else if (output.compare(at, 2, "X[") == 0 || output.compare(at, 2, "Y[") == 0) {
             float value = 0;
-            in >> value;
+            in.console >> value;
         }
     }
-    return in.fail() ? 1 : 0;
+    return in.console.fail() ? 1 : 0;
 }
 
 std::string escaped(const std::string& bytes) {

@@ -1,9 +1,9 @@
-// The reader the dialogue's input goes through: its grammar as a table that holds with every
-// standard library, and, where the library is libstdc++, the same answers as libstdc++'s own
-// extraction on many generated inputs.
-#include "number_reader.h"
+// The reader the dialogue's input goes through, read through the console as the program reads:
+// its grammar as a table, with the input all at once and a byte a read; and, where the library
+// is libstdc++, the same answers as libstdc++'s own extraction on many generated inputs.
 #include "odd_tokens.h"
 #include "random_float.h"
+#include "text_console.h"
 
 #include <cfloat>
 #include <climits>
@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,11 @@ const read_row rows[] = {
 
     // White space: exactly the six of the "C" locale
     {"white_space_skipped", " \t\n\v\f\r5", kind::integer, 5, false, ""},
+    {"backspace_is_no_white_space", "\b5", kind::integer, 0, true, ""},
+    {"shift_out_is_no_white_space",
+     "\x0e"
+     "5",
+     kind::integer, 0, true, ""},
     {"no_break_space_is_no_white_space",
      "\xa0"
      "5",
@@ -134,33 +140,31 @@ void PrintTo(const read_row& row, std::ostream* os) {
     *os << row.name;
 }
 
-std::string left_in(std::istream& in) {
-    return std::string(std::istreambuf_iterator<char>(in.rdbuf()), {});
-}
-
 class reader : public testing::TestWithParam<read_row> {};
 
 TEST_P(reader, reads) {
     const read_row& row = GetParam();
-    std::istringstream in(row.input);
-    use_number_reader(in);
-    // Input that ends before a number leaves the target as it was.
-    bool blank = row.input.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
-    double expected = blank ? -7 : row.value;
-    if (row.type == kind::integer) {
-        int read = -7;
-        in >> read;
-        EXPECT_EQ(read, expected);
-    } else {
-        float read = -7;
-        in >> read;
-        EXPECT_EQ(read, expected);
-        EXPECT_EQ(std::signbit(read), std::signbit(expected));
+    for (std::size_t chunk : {std::string::npos, std::size_t{1}}) {
+        SCOPED_TRACE(chunk == 1 ? "a byte a read" : "all at once");
+        text_console in(row.input, chunk);
+        // Input that ends before a number leaves the target as it was.
+        bool blank = row.input.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
+        double expected = blank ? -7 : row.value;
+        if (row.type == kind::integer) {
+            int read = -7;
+            in.console >> read;
+            EXPECT_EQ(read, expected);
+        } else {
+            float read = -7;
+            in.console >> read;
+            EXPECT_EQ(read, expected);
+            EXPECT_EQ(std::signbit(read), std::signbit(expected));
+        }
+        EXPECT_EQ(in.console.fail(), row.failed);
+        // A read that took everything has seen the end of the input, and only such a read has.
+        EXPECT_EQ(in.console.eof(), row.left.empty());
+        EXPECT_EQ(in.left(), row.left);
     }
-    EXPECT_EQ(in.fail(), row.failed);
-    // A read that took everything has seen the end of the input, and only such a read has.
-    EXPECT_EQ(in.eof(), row.left.empty());
-    EXPECT_EQ(left_in(in), row.left);
 }
 
 INSTANTIATE_TEST_SUITE_P(grammar, reader, testing::ValuesIn(rows),
@@ -169,18 +173,90 @@ INSTANTIATE_TEST_SUITE_P(grammar, reader, testing::ValuesIn(rows),
                          });
 
 TEST(number_reader, once_failed_every_later_read_fails_at_once) {
-    std::istringstream in("x 5 6");
-    use_number_reader(in);
+    text_console in("x 5 6");
     int first = -7;
     int second = -7;
     float third = -7;
-    in >> first >> second >> third;
-    EXPECT_TRUE(in.fail());
+    in.console >> first >> second >> third;
+    EXPECT_TRUE(in.console.fail());
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, -7);
     EXPECT_EQ(third, -7);
-    EXPECT_EQ(left_in(in), " 5 6");
+    EXPECT_EQ(in.left(), " 5 6");
+    EXPECT_EQ(in.console.read_failure(), "not a number: \"x\"");
 }
+
+// A terminal's input, which goes on after its end: Ctrl-D ends what a read gets, and the next
+// read gets what was typed after it. Each part is one read; an empty one is an end.
+class terminal_source : public input_source_t {
+  public:
+    explicit terminal_source(std::vector<std::string> parts) : parts(std::move(parts)) {}
+
+    long read(char* buffer, std::size_t size) override {
+        if (next == parts.size()) {
+            return 0;
+        }
+        std::string part = parts[next++].substr(0, size);
+        part.copy(buffer, part.size());
+        return static_cast<long>(part.size());
+    }
+
+  private:
+    std::vector<std::string> parts;
+    std::size_t next = 0;
+};
+
+// Output that nobody reads.
+class unread_output : public output_sink_t {
+  public:
+    bool write(const char*, std::size_t) override {
+        return true;
+    }
+};
+
+struct ended_row {
+    const char* name;
+    std::vector<std::string> parts;
+    int first;
+    bool first_failed;
+    std::string failure;
+};
+
+// Once the input has ended, no read asks for more, even where more would come; a number that
+// ends the input is read all the same.
+const ended_row ended_rows[] = {
+    {"number_before_the_end_is_read",
+     {"5", "", "7"},
+     5,
+     false,
+     "input ended before the dialogue did"},
+    {"sign_before_the_end_is_no_number", {"-", "", "5"}, 0, true, "not a number: \"-\""},
+    {"white_space_before_the_end", {" ", "", "5"}, -7, true, "input ended before the dialogue did"},
+};
+
+class after_the_end : public testing::TestWithParam<ended_row> {};
+
+TEST_P(after_the_end, reads_nothing_more) {
+    const ended_row& row = GetParam();
+    terminal_source source(row.parts);
+    unread_output sink;
+    console_t in(source, sink);
+    int first = -7;
+    int second = -7;
+    in >> first;
+    EXPECT_EQ(first, row.first);
+    EXPECT_EQ(in.fail(), row.first_failed);
+    EXPECT_TRUE(in.eof());
+    in >> second;
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(second, -7);
+    EXPECT_EQ(in.read_failure(), row.failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(number_reader, after_the_end, testing::ValuesIn(ended_rows),
+                         [](const testing::TestParamInfo<ended_row>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Short decimals, the entries a person types, go the quickest way: held against the C library's
 // own conversion, on either side of where that way ends (7 digits, powers of ten up to 10^10).
@@ -191,10 +267,9 @@ TEST(number_reader, short_decimals_read_as_the_c_library_reads_them) {
         std::string digits = std::to_string(below(100000000));
         digits.insert(static_cast<std::size_t>(below(static_cast<int>(digits.size()) + 1)), ".");
         std::string text = digits + "e" + std::to_string(below(25) - 12);
-        std::istringstream in(text);
-        use_number_reader(in);
+        text_console in(text);
         float read = -7;
-        in >> read;
+        in.console >> read;
         float expected = std::strtof(text.c_str(), nullptr);
         EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
             << text << " read as " << read << ", not " << expected;
@@ -320,18 +395,20 @@ std::streamoff position(std::istream& in) {
 // The same value and the same state, and, while the reads succeed, the same characters taken.
 // A failed entry is taken to its end, which libstdc++ leaves in the input, but nothing reads
 // after a failed read, so that is the only place where the two may part.
-template <class T>::testing::AssertionResult reads_alike(std::istream& ours, std::istream& theirs) {
+template <class T>
+::testing::AssertionResult reads_alike(text_console& ours, std::size_t size, std::istream& theirs) {
     T mine = -7;
     T reference = -7;
-    ours >> mine;
+    ours.console >> mine;
     theirs >> reference;
-    bool failed = ours.fail() && theirs.fail();
-    if (std::memcmp(&mine, &reference, sizeof mine) != 0 || ours.fail() != theirs.fail() ||
-        (!failed && (ours.rdstate() != theirs.rdstate() || position(ours) != position(theirs)))) {
+    auto at = static_cast<std::streamoff>(size - ours.left().size());
+    bool failed = ours.console.fail() && theirs.fail();
+    if (std::memcmp(&mine, &reference, sizeof mine) != 0 || ours.console.fail() != theirs.fail() ||
+        (!failed && (ours.console.eof() != theirs.eof() || at != position(theirs)))) {
         return ::testing::AssertionFailure()
-               << "read " << mine << " (state " << ours.rdstate() << ", at " << position(ours)
-               << "), libstdc++ " << reference << " (state " << theirs.rdstate() << ", at "
-               << position(theirs) << ")";
+               << "read " << mine << " (failed " << ours.console.fail() << ", ended "
+               << ours.console.eof() << ", at " << at << "), libstdc++ " << reference << " (state "
+               << theirs.rdstate() << ", at " << position(theirs) << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -340,15 +417,15 @@ TEST(number_reader, reads_as_libstdcxx_does) {
     input_maker make(20261216u);
     for (int run = 0; run < 20000 && !HasFailure(); ++run) {
         std::string input = make.any_input();
-        std::istringstream ours(input);
+        text_console ours(input);
         std::istringstream theirs(input);
-        use_number_reader(ours);
         // The same reads in the same order, as the dialogue would make them: ints, floats, mixed.
         for (int k = 0; k < 8 && !HasFailure(); ++k) {
             SCOPED_TRACE("run " + std::to_string(run) + ", read " + std::to_string(k) +
                          ", input \"" + input.substr(0, 600) + "\"");
             bool as_int = (run + k * (run % 3)) % 2 == 0;
-            EXPECT_TRUE(as_int ? reads_alike<int>(ours, theirs) : reads_alike<float>(ours, theirs));
+            EXPECT_TRUE(as_int ? reads_alike<int>(ours, input.size(), theirs)
+                               : reads_alike<float>(ours, input.size(), theirs));
         }
     }
 }

@@ -1,14 +1,13 @@
 // The pair finder where its arithmetic is tight: squared distances that only extended precision
 // tells apart, and, where long double is x87's, the same choice as a plain search on many sets
-// of dots. The work is driven directly, with the console redirected to strings.
-#include "number_reader.h"
+// of dots. The work is driven directly, its console started afresh on a text for each set.
 #include "random_float.h"
 #include "second_lab.h"
+#include "text_console.h"
 
 #include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -26,20 +25,35 @@ struct case_row {
     std::string result;
 };
 
-class console_redirect {
+// The program's console on a text while it lives, and on standard input and output again after.
+class console_on_text {
   public:
-    console_redirect(std::istream& in, std::ostream& out)
-        : old_in(std::cin.rdbuf(in.rdbuf())), old_out(std::cout.rdbuf(out.rdbuf())) {}
-    ~console_redirect() {
-        std::cin.rdbuf(old_in);
-        std::cout.rdbuf(old_out);
+    explicit console_on_text(std::string input)
+        : source(std::move(input)), file(std::tmpfile()), sink(file) {
+        console.restart(source, sink);
     }
-    console_redirect(const console_redirect&) = delete;
-    console_redirect& operator=(const console_redirect&) = delete;
+    ~console_on_text() {
+        console.restart(standard_input_source(), standard_output_sink());
+        std::fclose(file);
+    }
+    console_on_text(const console_on_text&) = delete;
+    console_on_text& operator=(const console_on_text&) = delete;
+
+    // All that the console has written.
+    std::string output() {
+        console.flush();
+        std::string written;
+        std::rewind(file);
+        for (int c; (c = std::fgetc(file)) != EOF;) {
+            written += static_cast<char>(c);
+        }
+        return written;
+    }
 
   private:
-    std::streambuf* old_in;
-    std::streambuf* old_out;
+    text_source source;
+    std::FILE* file;
+    file_sink_t sink;
 };
 
 // The result line the second work shows for these dots.
@@ -50,17 +64,13 @@ std::string find_farthest(const std::vector<dot>& dots) {
     for (const dot& d : dots) {
         typed << ' ' << d.x << ' ' << d.y;
     }
-    std::istringstream in(typed.str());
-    std::ostringstream out;
-    // The console reads as the program's does.
-    use_number_reader(std::cin);
-    console_redirect redirect(in, out);
+    console_on_text on_text(typed.str());
     second_lab_t lab;
     lab.read_dots();
     lab.find_pair();
-    out.str("");
+    std::size_t before = on_text.output().size();
     lab.show_result();
-    return out.str();
+    return on_text.output().substr(before);
 }
 
 constexpr float two_to_31 = 2147483648.0f;

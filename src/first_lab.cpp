@@ -29,17 +29,29 @@ void first_lab_t::read_dots() {
 void first_lab_t::count_dots() {
     found = 0;
     for (int i = 0; i < n; ++i) {
-        if (x[i] + y[i] > 0) {
+        if (counted(i)) {
             ++found;
             console << i << ' ';
         }
     }
 }
 
+std::string first_lab_t::answer() const {
+    return found > 0 ? std::to_string(found) + " dot(s) found." : "Dots not found.";
+}
+
 void first_lab_t::show_result() const {
+    // The line end closes the listing; with nothing listed, the message follows the last entry.
     if (found > 0) {
-        console << '\n' << found << " dot(s) found." << end_line;
-    } else {
-        console << "Dots not found." << end_line;
+        console << '\n';
     }
+    console << answer() << end_line;
+}
+
+void first_lab_t::show_in(picture_t& picture) const {
+    picture.work = picture_t::kind::dot_counter;
+    for (int i = 0; i < n; ++i) {
+        picture.dots.push_back({x[i], y[i], counted(i)});
+    }
+    picture.answer = answer();
 }

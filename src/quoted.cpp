@@ -1,9 +1,9 @@
 #include "quoted.h"
 
-std::string quoted(const std::string& text, char quote) {
+std::string quoted(const std::string& text, char quote, std::size_t most) {
     const char hex_digits[] = "0123456789abcdef";
     std::string shown(1, quote);
-    for (std::size_t i = 0; i < text.size() && i < quoted_length; ++i) {
+    for (std::size_t i = 0; i < text.size() && i < most; ++i) {
         char byte = text[i];
         auto c = static_cast<unsigned char>(byte);
         if (byte == quote || byte == '\\') {
@@ -18,7 +18,7 @@ std::string quoted(const std::string& text, char quote) {
         }
     }
     shown += quote;
-    if (text.size() > quoted_length) {
+    if (text.size() > most) {
         shown += "...";
     }
     return shown;

@@ -95,10 +95,21 @@ void second_lab_t::find_pair() {
     }
 }
 
-void second_lab_t::show_result() const {
+std::string second_lab_t::answer() const {
     if (first < 0) {
-        console << "Pair not found." << end_line;
-    } else {
-        console << "The pair is " << first << " and " << second << " points." << end_line;
+        return "Pair not found.";
     }
+    return "The pair is " + std::to_string(first) + " and " + std::to_string(second) + " points.";
+}
+
+void second_lab_t::show_result() const {
+    console << answer() << end_line;
+}
+
+void second_lab_t::show_in(picture_t& picture) const {
+    picture.work = picture_t::kind::pair_finder;
+    for (int i = 0; i < n; ++i) {
+        picture.dots.push_back({x[i], y[i], i == first || i == second});
+    }
+    picture.answer = answer();
 }

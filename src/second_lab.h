@@ -1,5 +1,9 @@
 #pragma once
 
+#include "picture.h"
+
+#include <string>
+
 // The second work: finds the pair of dots that lie farthest apart.
 class second_lab_t {
   public:
@@ -11,6 +15,8 @@ class second_lab_t {
     void read_dots();
     void find_pair();
     void show_result() const;
+    // Gives the picture the dots it holds, the pair it chose, and its answer.
+    void show_in(picture_t& picture) const;
 
   private:
     static constexpr int capacity = 100;
@@ -22,4 +28,7 @@ class second_lab_t {
     // -1 while no pair is chosen, which happens only when no count of two or more could be read.
     int first = -1;
     int second = -1;
+
+    // The answer line, without its line end.
+    std::string answer() const;
 };

@@ -24,6 +24,11 @@ writer_t& writer_t::operator<<(const char* text) {
     return *this;
 }
 
+writer_t& writer_t::operator<<(const std::string& text) {
+    write(text.data(), text.size());
+    return *this;
+}
+
 writer_t& writer_t::operator<<(char c) {
     write(&c, 1);
     return *this;

@@ -38,6 +38,7 @@ class writer_t {
     explicit writer_t(output_sink_t& sink) noexcept;
 
     writer_t& operator<<(const char* text);
+    writer_t& operator<<(const std::string& text);
     writer_t& operator<<(char c);
     writer_t& operator<<(long long value);
     writer_t& operator<<(int value) {

@@ -1,6 +1,7 @@
-// Arguments: --help and --version answer on standard output, anything else is refused on
-// standard error, and none of them reads the input or starts the dialogue. The input stays open
-// and silent, so a run that read it would not end.
+// Arguments, read as the tools that follow getopt read theirs: --help and --version answer on
+// standard output, whatever else comes; anything else but --plot FILE is refused on standard
+// error; and none of them reads the input or starts the dialogue. The input stays open and
+// silent, so a run that read it would not end.
 #include "dialogue_text.h"
 #include "dots_process.h"
 
@@ -20,15 +21,30 @@ struct argument_row {
 const std::string try_help = "Try 'dots --help' for more information.\n";
 
 const argument_row rows[] = {
-    {"help", {"--help"}, "Usage: dots [--help | --version | --]\n", "", 0},
+    {"help", {"--help"}, "Usage: dots [--plot FILE] [--help | --version] [--]\n", "", 0},
     {"version_is_the_project_version", {"--version"}, "dots " DOTS_VERSION "\n", "", 0},
-    // The first argument settles the run.
+    // --help and --version win over anything else, in any order; the first of the two wins.
     {"help_before_another", {"--help", "--bogus"}, "Usage: dots", "", 0},
+    {"help_after_another", {"points.txt", "--help"}, "Usage: dots", "", 0},
+    {"version_after_plot", {"--plot=x.svg", "--version"}, "dots " DOTS_VERSION "\n", "", 0},
+    {"first_of_help_and_version", {"--version", "--help"}, "dots " DOTS_VERSION "\n", "", 0},
     {"unknown_option", {"--bogus"}, "", "dots: unrecognized argument '--bogus'\n" + try_help, 2},
-    {"unknown_before_help",
-     {"points.txt", "--help"},
+    {"first_of_two_unknown", {"a", "b"}, "", "dots: unrecognized argument 'a'\n" + try_help, 2},
+    // --plot takes the next argument as its file, whatever it is, or one after "=".
+    {"plot_without_a_file",
+     {"--plot"},
+     "",
+     "dots: option '--plot' requires an argument\n" + try_help,
+     2},
+    {"plot_then_an_unknown",
+     {"--plot=x.svg", "points.txt"},
      "",
      "dots: unrecognized argument 'points.txt'\n" + try_help,
+     2},
+    {"plot_alike_is_unknown",
+     {"--plotter=x.svg"},
+     "",
+     "dots: unrecognized argument '--plotter=x.svg'\n" + try_help,
      2},
     {"longer_option_is_unknown",
      {"--helpful"},
@@ -51,6 +67,11 @@ const argument_row rows[] = {
      {"--", "--help"},
      "",
      "dots: unrecognized argument '--help'\n" + try_help,
+     2},
+    {"plot_after_double_dash_is_refused",
+     {"--", "--plot=x.svg"},
+     "",
+     "dots: unrecognized argument '--plot=x.svg'\n" + try_help,
      2},
     {"double_dash_after_help_is_not_looked_at", {"--help", "--"}, "Usage: dots", "", 0},
     {"empty_argument", {""}, "", "dots: unrecognized argument ''\n" + try_help, 2},

@@ -7,10 +7,14 @@
 #include "dots_process.h"
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -291,6 +295,35 @@ TEST(document_examples, usage_is_the_manuals_synopsis) {
     ASSERT_EQ(dots.finish(), 0);
     std::string usage = dots.output().substr(0, dots.output().find('\n'));
     EXPECT_EQ(usage, "Usage: " + manual_synopsis());
+}
+
+// The picture that the README shows is the program's own, for the README's first dialogue: one
+// that a change to the picture would leave behind is remade with
+//   printf '1\n3\n1 2\n-5 1\n3 -1\n0\n' | build/dots --plot doc/work_1.svg
+TEST(document_examples, readme_picture_is_the_programs_own) {
+    char path[] = "/tmp/dots_readme_picture_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    dots_options options;
+    options.arguments = {"--plot", path};
+    dots_process dots(options);
+    dots.send("1\n3\n1 2\n-5 1\n3 -1\n0\n");
+    dots.close_input();
+    EXPECT_EQ(dots.finish(), 0);
+    auto contents = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string made = contents(path);
+    std::remove(path);
+    EXPECT_FALSE(made.empty());
+    EXPECT_EQ(made, contents(DOTS_SOURCE_DIR "/doc/work_1.svg"));
+    bool shown = false;
+    for (const std::string& line : lines_of(DOTS_SOURCE_DIR "/README.md")) {
+        shown = shown || line.find("](doc/work_1.svg)") != std::string::npos;
+    }
+    EXPECT_TRUE(shown) << "README.md shows no doc/work_1.svg";
 }
 
 INSTANTIATE_TEST_SUITE_P(shown, document_example, testing::ValuesIn(all_examples()),

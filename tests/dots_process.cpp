@@ -55,7 +55,7 @@ int millis_until(std::chrono::steady_clock::time_point deadline) {
 // Runs in the child: the launcher's words, if any, then the program and its arguments; or the
 // shell on a command, with the program's folder first on PATH.
 [[noreturn]] void exec_dots(const dots_options& options) {
-    const char* chosen = std::getenv("DOTS_PROGRAM");
+    const char* chosen = options.native ? nullptr : std::getenv("DOTS_PROGRAM");
     std::string program = chosen ? chosen : DOTS_PATH;
     std::vector<std::string> words;
     if (!options.shell_command.empty()) {
@@ -66,7 +66,7 @@ int millis_until(std::chrono::steady_clock::time_point deadline) {
     } else {
         const char* launcher =
             std::getenv(options.runs_folder.empty() ? "DOTS_LAUNCHER" : "DOTS_BATCH_LAUNCHER");
-        if (launcher) {
+        if (launcher && !options.native) {
             std::istringstream split(launcher);
             for (std::string word; split >> word;) {
                 words.push_back(word);

@@ -34,6 +34,9 @@ struct dots_options {
     bool input_non_blocking = false;
     // With a folder, DOTS_BATCH_LAUNCHER runs the program on every input in it (run_dots_all).
     std::string runs_folder = {};
+    // The program these tests were built with, as it is, whatever DOTS_PROGRAM and DOTS_LAUNCHER
+    // say: the reference that another platform's program is held to.
+    bool native = false;
 };
 
 // One run of the built dots that a test can feed, read and wait for, every wait bounded.

@@ -5,8 +5,10 @@ set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
-# Debian's libc++abi for WebAssembly has no exception support; the program throws none.
-set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
+# Debian's libc++abi for WebAssembly has no exception support; the program throws none, and asks
+# no type of its objects. A page is downloaded before it runs, so its program is built for size.
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
 # Node's WASI runs the program here; without --no-warnings it calls itself experimental on
 # standard error.
 set(CMAKE_CROSSCOMPILING_EMULATOR node --no-warnings ${CMAKE_CURRENT_LIST_DIR}/../tests/wasi_launcher.mjs)

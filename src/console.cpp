@@ -2,17 +2,7 @@
 
 #include "standard_streams.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace {
-
-class standard_input_t : public input_source_t {
-  public:
-    long read(char* buffer, std::size_t size) override {
-        return read_standard_input(buffer, size);
-    }
-};
 
 class standard_output_t : public output_sink_t {
   public:
@@ -21,52 +11,24 @@ class standard_output_t : public output_sink_t {
     }
 };
 
-standard_input_t standard_input;
 standard_output_t standard_output;
 
 } // namespace
-
-input_source_t& standard_input_source() noexcept {
-    return standard_input;
-}
 
 output_sink_t& standard_output_sink() noexcept {
     return standard_output;
 }
 
-console_t console(standard_input_source(), standard_output_sink());
+console_t console(nullptr, standard_output_sink());
 
-console_t::console_t(input_source_t& source, output_sink_t& output) noexcept
-    : source(&source), output(output) {}
+console_t::console_t(input_source_t* test_source, output_sink_t& output) noexcept
+    : output(output), input(test_source, this->output) {}
 
-void console_t::restart(input_source_t& other_source, output_sink_t& other_output) {
-    source = &other_source;
+void console_t::restart(input_source_t* test_source, output_sink_t& other_output) {
     output = writer_t(other_output);
-    next = nullptr;
-    end = nullptr;
+    input.restart(test_source);
     reader = number_reader_t();
     failed = false;
-    at_end = false;
-    read_error.clear();
-}
-
-bool console_t::more() {
-    // Once the input has ended it stays ended, as a stream's does: a terminal would give more
-    // after Ctrl-D.
-    if (output.failed() || at_end) {
-        return false;
-    }
-    long got = source->read(buffer, buffer_size);
-    if (got <= 0) {
-        if (got < 0) {
-            read_error = std::strerror(errno);
-        }
-        at_end = true;
-        return false;
-    }
-    next = buffer;
-    end = buffer + got;
-    return true;
 }
 
 template <class T> console_t& console_t::read_number(T& value) {
@@ -74,7 +36,7 @@ template <class T> console_t& console_t::read_number(T& value) {
     // the read that follows.
     output.flush();
     if (!failed) {
-        failed = reader.read(*this, value) != number_reader_t::result::read;
+        failed = reader.read(input, value) != number_reader_t::result::read;
     }
     return *this;
 }
@@ -92,7 +54,7 @@ std::string console_t::read_failure() const {
         return "";
     }
     // A read error ends the input, so it is why the reads failed, whatever the reader noted.
-    return read_error.empty() ? reader.failure() : "read error: " + read_error;
+    return input.error().empty() ? reader.failure() : "read error: " + input.error();
 }
 
 std::string console_t::write_failure() const {

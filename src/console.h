@@ -6,22 +6,7 @@
 #include <cstddef>
 #include <string>
 
-// Where the console's input comes from: standard input, or in a test a text.
-class input_source_t {
-  public:
-    // Reads into `buffer` at most `size` bytes of what has come, waiting only while nothing has:
-    // how many, 0 at the end of the input, or -1 with errno set when it cannot be read.
-    virtual long read(char* buffer, std::size_t size) = 0;
-
-  protected:
-    input_source_t() = default;
-    ~input_source_t() = default;
-    input_source_t(const input_source_t&) = default;
-    input_source_t& operator=(const input_source_t&) = default;
-};
-
-// Standard input and output, as read_standard_input and write_standard_output take them.
-input_source_t& standard_input_source() noexcept;
+// Standard output, as write_standard_output takes it.
 output_sink_t& standard_output_sink() noexcept;
 
 // Ends a message's line, and sends out all that has been written.
@@ -36,9 +21,10 @@ constexpr end_line_t end_line{};
 // failed, and once failed, or once the input has ended, every later read fails at once without
 // taking input or touching its target. Once the output has failed, the input gives its end: with
 // no one to see the prompts, the dialogue must run to its end at once rather than wait.
-class console_t : private reader_input_t {
+class console_t {
   public:
-    console_t(input_source_t& source, output_sink_t& output) noexcept;
+    // On standard input where `test_source` is null.
+    console_t(input_source_t* test_source, output_sink_t& output) noexcept;
     console_t(const console_t&) = delete;
     console_t& operator=(const console_t&) = delete;
 
@@ -63,7 +49,7 @@ class console_t : private reader_input_t {
     }
     // Whether a read has met the end of the input.
     bool eof() const {
-        return at_end;
+        return input.ended();
     }
     // Why the reads failed, such as "not a number: "abc"" or "read error: Is a directory"; empty
     // when none did.
@@ -72,26 +58,19 @@ class console_t : private reader_input_t {
     std::string write_failure() const;
     // The input that has come and that no read has taken yet, as far as it has come.
     std::string buffered() const {
-        return std::string(next, end);
+        return std::string(input.next, input.end);
     }
 
     // Starts afresh on other ends, as a new run would: nothing read, written or failed.
-    void restart(input_source_t& source, output_sink_t& output);
+    void restart(input_source_t* test_source, output_sink_t& output);
 
   private:
-    // Small enough for a WebAssembly program's stack, and far more than a line of the dialogue.
-    static constexpr std::size_t buffer_size = 4096;
-
-    bool more() override;
     template <class T> console_t& read_number(T& value);
 
-    input_source_t* source;
     writer_t output;
-    char buffer[buffer_size];
+    console_input_t input;
     number_reader_t reader;
     bool failed = false;
-    bool at_end = false;
-    std::string read_error;
 };
 
 // The console of this run, on standard input and output.

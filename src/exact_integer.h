@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-// A signed integer of any size, for the picture's arithmetic: each float, each tick and each
-// position is worked out exactly in integers, so that no platform's floating point, x87's
-// excess precision or a fused multiply-add, can move a digit of the picture. It offers what the
-// picture needs, and the values stay small: a few hundred bits.
+// A signed integer of up to 1280 bits, for the arithmetic that must be exact on every platform:
+// the picture's positions, and the nearest float to a long decimal and back. No platform's
+// floating point, x87's excess precision or a fused multiply-add, can then move a digit. It
+// offers what those need. Their values stay far inside it: below 2^850 in reading a number of
+// 200 digits, below 2^500 in the picture.
 class exact_integer_t {
   public:
     exact_integer_t() = default;
@@ -20,36 +20,42 @@ class exact_integer_t {
 
     // Times `factor`.
     exact_integer_t times(std::uint32_t factor) const;
+    // Times 10 to the `exponent`, which is not negative.
+    exact_integer_t times_power_of_ten(int exponent) const;
     // Times 2 to the `bits`.
     exact_integer_t shifted_left(int bits) const;
     // The largest integer not above this divided by `divisor`: so -7 / 2 is -4.
     exact_integer_t floor_divided(std::uint32_t divisor) const;
     // The same, divided by 2 to the `bits`.
     exact_integer_t floor_shifted_right(int bits) const;
-    // How many bits the magnitude has: 0 for 0, 1 for 1, 3 for -5.
-    int bit_length() const;
 
     bool negative() const {
         return sign;
     }
     bool is_zero() const {
-        return magnitude.empty();
+        return size == 0;
     }
+    // How many bits the magnitude has: 0 for 0, 1 for 1, 3 for -5.
+    int bit_length() const;
     // The value, which must lie within a long long's range.
     long long to_long_long() const;
 
   private:
-    // The magnitude's 32-bit digits, the lowest first, with no zero digit on top, so that 0 has
-    // none; and its sign, never set on 0.
-    std::vector<std::uint32_t> magnitude;
+    static constexpr int capacity = 40;
+
+    // The magnitude's 32-bit digits, the lowest first: `size` of them, none of them a zero on
+    // top, so that 0 has none; and its sign, never set on 0.
+    std::uint32_t digits[capacity] = {};
+    int size = 0;
     bool sign = false;
 
-    // Drops the zero digits on top, and the sign of a 0.
-    void trim();
+    std::uint32_t digit(int i) const {
+        return i < size ? digits[i] : 0;
+    }
+    // Takes `count` digits, then drops the zero digits on top, and the sign of a 0.
+    void trim(int count);
     static int compare_magnitudes(const exact_integer_t& a, const exact_integer_t& b);
-    static std::vector<std::uint32_t> add_magnitudes(const exact_integer_t& a,
-                                                     const exact_integer_t& b);
-    // The magnitude of a less that of b, which is not the larger.
-    static std::vector<std::uint32_t> subtract_magnitudes(const exact_integer_t& a,
-                                                          const exact_integer_t& b);
+    // The magnitude of a, plus or minus that of b, which is then not the larger.
+    static exact_integer_t add_magnitudes(const exact_integer_t& a, const exact_integer_t& b);
+    static exact_integer_t subtract_magnitudes(const exact_integer_t& a, const exact_integer_t& b);
 };

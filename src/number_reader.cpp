@@ -1,10 +1,9 @@
 #include "number_reader.h"
 
+#include "exact_float.h"
+
 #include <cfloat>
-#include <charconv>
 #include <climits>
-#include <cstdlib>
-#include <system_error>
 
 namespace {
 
@@ -19,7 +18,7 @@ bool is_white_space(char c) {
 
 // Whether a byte is there to look at, asking for more when all that came is taken. The loops
 // below test it before every byte, and it costs a comparison but once a buffer.
-bool has_byte(reader_input_t& in) {
+bool has_byte(console_input_t& in) {
     return in.next != in.end || in.more();
 }
 
@@ -28,14 +27,10 @@ bool has_byte(reader_input_t& in) {
 // far from the ends of a long long.
 constexpr long long exponent_limit = 1000000000000000000;
 
-long long clamped(long long value, long long limit) {
-    return value > limit ? limit : value < -limit ? -limit : value;
-}
-
 // Takes the white space before an entry, and tells whether an entry follows. It runs through
 // what has come on a pointer of its own, which the compiler keeps in a register, since white
 // space may run as long as you like.
-bool skip_white_space(reader_input_t& in) {
+bool skip_white_space(console_input_t& in) {
     do {
         const char* at = in.next;
         while (at != in.end && is_white_space(*at)) {
@@ -51,7 +46,7 @@ bool skip_white_space(reader_input_t& in) {
 
 } // namespace
 
-bool number_reader_t::take_sign(reader_input_t& in, typed_t& typed) {
+bool number_reader_t::take_sign(console_input_t& in, typed_t& typed) {
     if (!has_byte(in) || (*in.next != '+' && *in.next != '-')) {
         return false;
     }
@@ -60,7 +55,7 @@ bool number_reader_t::take_sign(reader_input_t& in, typed_t& typed) {
     return negative;
 }
 
-number_reader_t::result number_reader_t::not_a_number(reader_input_t& in, typed_t& typed) {
+number_reader_t::result number_reader_t::not_a_number(console_input_t& in, typed_t& typed) {
     while (!typed.full() && has_byte(in) && !is_white_space(*in.next)) {
         typed.add(*in.next++);
     }
@@ -68,7 +63,7 @@ number_reader_t::result number_reader_t::not_a_number(reader_input_t& in, typed_
     return result::failed;
 }
 
-number_reader_t::result number_reader_t::read(reader_input_t& in, int& value) {
+number_reader_t::result number_reader_t::read(console_input_t& in, int& value) {
     if (!skip_white_space(in)) {
         return result::no_entry;
     }
@@ -107,7 +102,7 @@ number_reader_t::result number_reader_t::read(reader_input_t& in, int& value) {
 // since a number may be as long as you like: the leading zeros, which only move the point when
 // they follow it; the significant digits that are kept; and those past them, which move the
 // point when they precede it, and of which only whether any is not 0 counts.
-void number_reader_t::take_digits(reader_input_t& in, typed_t& typed, significand_t& digits,
+void number_reader_t::take_digits(console_input_t& in, typed_t& typed, significand_t& digits,
                                   bool after_point) {
     long long zeros = 0;
     if (digits.kept == 0) {
@@ -124,7 +119,7 @@ void number_reader_t::take_digits(reader_input_t& in, typed_t& typed, significan
             break;
         }
         typed.add(c);
-        digits.text[2 + digits.kept++] = c;
+        digits.digits[digits.kept++] = c;
         ++significant;
     }
     // typed_t keeps fewer characters than there are kept digits, so past them it is full.
@@ -142,7 +137,7 @@ void number_reader_t::take_digits(reader_input_t& in, typed_t& typed, significan
     digits.taken += zeros + significant;
 }
 
-number_reader_t::result number_reader_t::read(reader_input_t& in, float& value) {
+number_reader_t::result number_reader_t::read(console_input_t& in, float& value) {
     if (!skip_white_space(in)) {
         return result::no_entry;
     }
@@ -177,7 +172,7 @@ number_reader_t::result number_reader_t::read(reader_input_t& in, float& value) 
         value = 0;
         return not_a_number(in, typed);
     }
-    float magnitude = digits.nearest_float();
+    float magnitude = digits.to_float();
     result got = result::read;
     if (magnitude > FLT_MAX) {
         magnitude = FLT_MAX;
@@ -188,7 +183,7 @@ number_reader_t::result number_reader_t::read(reader_input_t& in, float& value) 
     return got;
 }
 
-float number_reader_t::significand_t::nearest_float() {
+float number_reader_t::significand_t::to_float() {
     if (kept == 0) {
         return 0;
     }
@@ -201,33 +196,19 @@ float number_reader_t::significand_t::nearest_float() {
     long long power = shift - kept;
     if (kept <= 7 && power >= -10 && power <= 10) {
         const double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-        long digits = 0;
+        long number = 0;
         for (int i = 0; i < kept; ++i) {
-            digits = digits * 10 + (text[2 + i] - '0');
+            number = number * 10 + (digits[i] - '0');
         }
         double scale = powers_of_ten[power < 0 ? -power : power];
-        auto exact = static_cast<double>(digits);
+        auto exact = static_cast<double>(number);
         return static_cast<float>(power < 0 ? exact / scale : exact * scale);
     }
     if (dropped_non_zero) {
         // Any non-zero digit past the kept ones only tells that the value lies above them.
-        text[2 + kept++] = '1';
+        digits[kept++] = '1';
     }
-    char* at = text + 2 + kept;
-    *at++ = 'e';
-    // Past 10^5 the exponent overflows or vanishes any value all the same.
-    at = std::to_chars(at, text + sizeof text, clamped(shift, 100000)).ptr;
-    *at = '\0';
-#if defined(__cpp_lib_to_chars)
-    // Out of range, from_chars leaves the value alone; strtof then tells overflow from underflow.
-    float value = 0;
-    if (std::from_chars(text, at, value).ec == std::errc()) {
-        return value;
-    }
-#endif
-    // The program never leaves the "C" locale, so the point is '.'. Over- and underflow set
-    // errno, but the reasons of failed reads and writes are kept as they happen.
-    return std::strtof(text, nullptr);
+    return nearest_float(digits, kept, shift - kept);
 }
 
 void number_reader_t::note(fault kind, const typed_t& typed) {

@@ -1,25 +1,10 @@
 #pragma once
 
+#include "console_input.h"
 #include "quoted.h"
 
 #include <cstddef>
 #include <string>
-
-// What the reader takes its bytes from: those in [next, end) have come and are not taken yet,
-// and more() asks for what comes after them, telling whether anything came.
-class reader_input_t {
-  public:
-    const char* next = nullptr;
-    const char* end = nullptr;
-
-    virtual bool more() = 0;
-
-  protected:
-    reader_input_t() = default;
-    ~reader_input_t() = default;
-    reader_input_t(const reader_input_t&) = default;
-    reader_input_t& operator=(const reader_input_t&) = default;
-};
 
 // Reads the dialogue's numbers the same way on every platform, so that the same input gives the
 // same dialogue everywhere, in bounded memory however long a number is.
@@ -42,8 +27,8 @@ class number_reader_t {
         no_entry, // the input ended before a number: the value is as it was
     };
 
-    result read(reader_input_t& in, int& value);
-    result read(reader_input_t& in, float& value);
+    result read(console_input_t& in, int& value);
+    result read(console_input_t& in, float& value);
 
     // Why a read failed, told to the user once the dialogue is over: the first entry that was not
     // a number or was out of range, escaped and cut short, or else that the input ended.
@@ -66,16 +51,15 @@ class number_reader_t {
             return length == kept;
         }
     };
-    // The significant digits of a real as they are read, after "0." so that the value is
-    // 0.DIGITS x 10^shift. Which float is nearest to a text is settled by where the text lies
-    // among the halfway points between floats, and none of those has more than 113 significant
-    // digits: past that many, only whether one of the later digits is non-zero can move the
-    // text across one, and that is all that is kept of them.
+    // The significant digits of a real as they are read, so that the value is 0.DIGITS x
+    // 10^shift. Which float is nearest to a text is settled by where the text lies among the
+    // halfway points between floats, and none of those has more than 113 significant digits:
+    // past that many, only whether one of the later digits is non-zero can move the text across
+    // one, and that is all that is kept of them.
     struct significand_t {
         static constexpr int kept_digits = 200;
-        // Room for "0.", the digits, a last digit for the dropped ones, "e" and the exponent; only
-        // what has been written is read.
-        char text[kept_digits + 16];
+        // Room for the digits, and a last one that stands for the dropped ones.
+        char digits[kept_digits + 1];
         int kept = 0;
         bool dropped_non_zero = false;
         // Counted digit by digit, which no input can take past 2^62.
@@ -83,23 +67,19 @@ class number_reader_t {
         // Every digit taken, leading zeros too.
         long long taken = 0;
 
-        significand_t() {
-            text[0] = '0';
-            text[1] = '.';
-        }
         // The float nearest to it; called once, at the end.
-        float nearest_float();
+        float to_float();
     };
     enum class fault { none, not_a_number, out_of_range };
 
     // Takes a sign if one comes next, and tells whether it was a minus.
-    static bool take_sign(reader_input_t& in, typed_t& typed);
+    static bool take_sign(console_input_t& in, typed_t& typed);
     // Takes the digits that come next, before the point or after it.
-    static void take_digits(reader_input_t& in, typed_t& typed, significand_t& digits,
+    static void take_digits(console_input_t& in, typed_t& typed, significand_t& digits,
                             bool after_point);
     // Ends a read whose entry is not a number: takes the rest of it, up to white space and as
     // far as is kept, notes it and fails.
-    result not_a_number(reader_input_t& in, typed_t& typed);
+    result not_a_number(console_input_t& in, typed_t& typed);
     // Keeps why the read failed. Nothing reads after a failed read, so it is called at most once.
     void note(fault kind, const typed_t& typed);
 

@@ -1,12 +1,12 @@
 #include "picture.h"
 
+#include "exact_float.h"
 #include "exact_integer.h"
 #include "quoted.h"
 #include "writer.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -33,16 +33,6 @@ constexpr long long right_margin = 24;
 constexpr long long caption_top = 544;
 constexpr long long caption_line = 20;
 
-exact_integer_t times_power_of_ten(exact_integer_t value, int exponent) {
-    for (; exponent >= 9; exponent -= 9) {
-        value = value.times(1000000000);
-    }
-    for (; exponent > 0; --exponent) {
-        value = value.times(10);
-    }
-    return value;
-}
-
 // A float as the picture's arithmetic holds it, read from its bits: no floating point at all.
 exact_integer_t exact(float value) {
     std::uint32_t bits = 0;
@@ -54,7 +44,7 @@ exact_integer_t exact(float value) {
     exact_integer_t whole = biased == 0
                                 ? exact_integer_t(fraction)
                                 : exact_integer_t(fraction | 0x800000).shifted_left(biased - 1);
-    whole = times_power_of_ten(whole, decimal_scale);
+    whole = whole.times_power_of_ten(decimal_scale);
     return bits >> 31 != 0 ? exact_integer_t(0) - whole : whole;
 }
 
@@ -71,7 +61,9 @@ struct step_t {
 
 step_t step_of(std::uint32_t digit, int exponent) {
     return {digit, exponent,
-            times_power_of_ten(digit, exponent + decimal_scale).shifted_left(binary_scale)};
+            exact_integer_t(digit)
+                .times_power_of_ten(exponent + decimal_scale)
+                .shifted_left(binary_scale)};
 }
 
 // The largest whole number of steps not above `value`: divided by the step's factors one by
@@ -222,9 +214,8 @@ struct shortest {
 };
 
 writer_t& operator<<(writer_t& out, shortest number) {
-    char text[32];
-    out.write(text, static_cast<std::size_t>(
-                        std::to_chars(text, text + sizeof text, number.value).ptr - text));
+    char text[shortest_decimal_size];
+    out.write(text, static_cast<std::size_t>(shortest_decimal(number.value, text) - text));
     return out;
 }
 
@@ -262,9 +253,10 @@ std::string tick_text(long long units, int exponent, bool scientific) {
         text += digits;
         text.append(static_cast<std::size_t>(exponent), '0');
     } else if (count > -exponent) {
-        text.append(digits, 0, static_cast<std::size_t>(count + exponent));
+        int point = count + exponent;
+        text.append(digits, 0, static_cast<std::size_t>(point));
         text += '.';
-        text.append(digits, static_cast<std::size_t>(count + exponent), std::string::npos);
+        text.append(digits, static_cast<std::size_t>(point), std::string::npos);
     } else {
         text += "0.";
         text.append(static_cast<std::size_t>(-exponent - count), '0');
@@ -425,7 +417,8 @@ class drawing_t {
 
     // How far `distance` goes across the plot, rounded to the nearest hundredth of a pixel.
     long long scaled(const exact_integer_t& distance) const {
-        exact_integer_t doubled = distance.times(2 * 100 * plot_pixels) +
+        constexpr auto doubled_hundredths = static_cast<std::uint32_t>(plot_pixels * 200);
+        exact_integer_t doubled = distance.times(doubled_hundredths) +
                                   frame.step.exact.times(static_cast<std::uint32_t>(frame.steps));
         return floor_in_steps(doubled, frame.step)
             .floor_divided(static_cast<std::uint32_t>(2 * frame.steps))
@@ -626,7 +619,8 @@ class drawing_t {
 
 picture_file_t::~picture_file_t() {
     if (file != nullptr) {
-        std::fclose(file);
+        // A file opened but never written, should the run end first: nothing is lost if it fails.
+        static_cast<void>(std::fclose(file));
     }
 }
 

@@ -240,7 +240,7 @@ TEST_P(after_the_end, reads_nothing_more) {
     const ended_row& row = GetParam();
     terminal_source source(row.parts);
     unread_output sink;
-    console_t in(source, sink);
+    console_t in(&source, sink);
     int first = -7;
     int second = -7;
     in >> first;

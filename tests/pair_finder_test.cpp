@@ -30,10 +30,10 @@ class console_on_text {
   public:
     explicit console_on_text(std::string input)
         : source(std::move(input)), file(std::tmpfile()), sink(file) {
-        console.restart(source, sink);
+        console.restart(&source, sink);
     }
     ~console_on_text() {
-        console.restart(standard_input_source(), standard_output_sink());
+        console.restart(nullptr, standard_output_sink());
         std::fclose(file);
     }
     console_on_text(const console_on_text&) = delete;

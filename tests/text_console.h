@@ -34,8 +34,8 @@ class text_source : public input_source_t {
 class text_console {
   public:
     explicit text_console(std::string input, std::size_t chunk = std::string::npos)
-        : source(std::move(input), chunk), file(std::tmpfile()), sink(file), console(source, sink) {
-    }
+        : source(std::move(input), chunk), file(std::tmpfile()), sink(file),
+          console(&source, sink) {}
     ~text_console() {
         std::fclose(file);
     }

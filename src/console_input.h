@@ -1,0 +1,67 @@
+#pragma once
+
+#include "writer.h"
+
+#include <cstddef>
+#include <string>
+
+// Where a test's console takes its input from, in place of standard input.
+class input_source_t {
+  public:
+    // Reads into `buffer` at most `size` bytes of what has come, waiting only while nothing has:
+    // how many, 0 at the end of the input, or -1 with errno set when it cannot be read.
+    virtual long read(char* buffer, std::size_t size) = 0;
+
+  protected:
+    input_source_t() = default;
+    ~input_source_t() = default;
+    input_source_t(const input_source_t&) = default;
+    input_source_t& operator=(const input_source_t&) = default;
+};
+
+// The console's input: the bytes that have come and are not taken yet, [next, end), which the
+// reader takes straight from its buffer, and more() to ask for what comes after them.
+//
+// It reads standard input through read_standard_input, by a direct call: in a browser the
+// program waits in that read by unwinding its stack (web/wasi.js), which works only along calls
+// that the build can follow, not through a virtual function. A test gives a source instead.
+//
+// Once `output` has failed it gives the end of the input: with no one to see the prompts, the
+// dialogue must end at once rather than wait for entries. Once the input has ended it stays
+// ended, as a stream's does, though a terminal would give more after Ctrl-D.
+// The bytes that have come and are not taken yet: [next, end).
+struct unread_bytes_t {
+    const char* next = nullptr;
+    const char* end = nullptr;
+};
+
+class console_input_t : public unread_bytes_t {
+  public:
+    console_input_t(input_source_t* test_source, const writer_t& output) noexcept
+        : source(test_source), output(&output) {}
+    console_input_t(const console_input_t&) = delete;
+    console_input_t& operator=(const console_input_t&) = delete;
+
+    // Asks for what comes after [next, end), and tells whether anything came.
+    bool more();
+
+    bool ended() const {
+        return at_end;
+    }
+    // The system's reason why reading failed, such as "Is a directory", or empty if it did not.
+    const std::string& error() const {
+        return reason;
+    }
+    // Starts afresh on another source, or on standard input where it is null.
+    void restart(input_source_t* test_source);
+
+  private:
+    // Small enough for a WebAssembly program's stack, and far more than a line of the dialogue.
+    static constexpr std::size_t buffer_size = 4096;
+
+    input_source_t* source;
+    const writer_t* output;
+    char buffer[buffer_size];
+    bool at_end = false;
+    std::string reason;
+};

@@ -1,7 +1,8 @@
-// The whole dialogue with the fuzzer's bytes as standard input. Besides crashes, sanitizer
-// reports and hangs, which the fuzzer catches itself, every run must frame its output with the
-// first prompt and the two destroyed lines, print within bounds, and write one line to
-// standard error when it fails and nothing when it does not.
+// The whole dialogue with the fuzzer's bytes as standard input, and its picture. Besides crashes,
+// sanitizer reports and hangs, which the fuzzer catches itself, every run must frame its output
+// with the first prompt and the two destroyed lines, print within bounds, write one line to
+// standard error when it fails and nothing when it does not, and draw a whole picture of at most
+// 40 KiB.
 #include "console.h"
 #include "dialogue_text.h"
 
@@ -22,6 +23,7 @@ namespace {
 char input_path[] = "/tmp/dots_fuzz_input_XXXXXX";
 char output_path[] = "/tmp/dots_fuzz_output_XXXXXX";
 char errors_path[] = "/tmp/dots_fuzz_errors_XXXXXX";
+char picture_path[] = "/tmp/dots_fuzz_picture_XXXXXX";
 // The fuzzer's own standard output and error, to be given back after each run.
 int fuzzer_output = -1;
 int fuzzer_errors = -1;
@@ -62,12 +64,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     make_file(input_path);
     make_file(output_path);
     make_file(errors_path);
+    make_file(picture_path);
     fuzzer_output = dup(1);
     fuzzer_errors = dup(2);
     std::atexit([] {
         unlink(input_path);
         unlink(output_path);
         unlink(errors_path);
+        unlink(picture_path);
     });
     return 0;
 }
@@ -82,19 +86,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     open_on(output_path, O_WRONLY | O_TRUNC, 1);
     open_on(errors_path, O_WRONLY | O_TRUNC, 2);
     // Every run starts afresh: nothing read, written or failed.
-    console.restart(standard_input_source(), standard_output_sink());
+    console.restart(nullptr, standard_output_sink());
     char name[] = "dots";
-    char* argv[] = {name, nullptr};
-    int status = dots_main(1, argv);
+    char plot[] = "--plot";
+    char* argv[] = {name, plot, picture_path, nullptr};
+    int status = dots_main(3, argv);
     std::fflush(stderr);
     dup2(fuzzer_output, 1);
     dup2(fuzzer_errors, 2);
 
     const std::string shown = file_text(output_path);
     const std::string told = file_text(errors_path);
+    const std::string picture = file_text(picture_path);
     bool one_line = text::starts_with(told, "dots: ") && told.find('\n') == told.size() - 1;
     if (!text::starts_with(shown, text::ask) || !text::ends_with(shown, text::destroyed) ||
-        shown.size() > text::most_output(size) || (status == 0 ? !told.empty() : !one_line)) {
+        shown.size() > text::most_output(size) || (status == 0 ? !told.empty() : !one_line) ||
+        !text::starts_with(picture, "<svg ") || !text::ends_with(picture, "</svg>\n") ||
+        picture.size() > 40 * 1024) {
         std::fprintf(stderr, "dialogue out of shape, status %d:\n%s%s", status, shown.c_str(),
                      told.c_str());
         std::abort();

@@ -2,7 +2,8 @@
 //
 //   node --no-warnings tests/wasi_launcher.mjs PROGRAM.wasm [ARGUMENT...]
 //
-// with this process's standard streams, no environment, and the program's exit status as its own.
+// with this process's standard streams, no environment, the file tree from / on, and the program's
+// exit status as its own.
 //
 //   node --no-warnings tests/wasi_launcher.mjs --runs FOLDER PROGRAM.wasm [ARGUMENT...]
 //
@@ -30,8 +31,16 @@ const [program, ...args] = words;
 const module = await WebAssembly.compile(await readFile(program));
 
 async function start(streams) {
-    const wasi = new WASI(
-        {version: "preview1", args: ["dots", ...args], env: {}, returnOnExit: true, ...streams});
+    // The whole file tree, as a native program sees it, for the picture's file: the tests give
+    // it an absolute path.
+    const wasi = new WASI({
+        version: "preview1",
+        args: ["dots", ...args],
+        env: {},
+        preopens: {"/": "/"},
+        returnOnExit: true,
+        ...streams,
+    });
     return wasi.start(await WebAssembly.instantiate(module, wasi.getImportObject()));
 }
 

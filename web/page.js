@@ -1,5 +1,7 @@
-// The page: dots in a terminal, one run after another. The program is compiled once; each run
-// gets a fresh instance of it, so nothing carries over from one run to the next.
+// The page: dots in a terminal, one run after another, and the picture of each run beside it.
+// The program is compiled once; each run gets a fresh instance of it, so nothing carries over
+// from one run to the next.
+import {Keyboard} from "./keyboard.js";
 import {Tty} from "./tty.js";
 import {run} from "./wasi.js";
 import {Terminal} from "./xterm/xterm.js";
@@ -8,38 +10,63 @@ const MOST_COLUMNS = 80;
 // Room for the dialogue's longest lines, such as "Object of solving second lab is destroyed.",
 // with an entry.
 const FEWEST_COLUMNS = 46;
-const ROWS = 24;
+const FEWEST_ROWS = 8;
 const FONT = 15;
 const SMALLEST_FONT = 10;
+const PICTURE = "dots.svg";
+const WAITING = "dots waits for one more entry before it ends: type a number and press Enter.";
+
+const element = (id) => document.getElementById(id);
+const box = element("terminal");
+const transcript = element("transcript");
+const waiting = element("waiting");
+const picture = element("picture");
+const buttons = [element("end-input"), element("stop")];
 
 const terminal = new Terminal({
     cols: MOST_COLUMNS,
-    rows: ROWS,
+    rows: 24,
     cursorBlink: true,
     fontFamily: "\"DejaVu Sans Mono\", Menlo, Consolas, \"Liberation Mono\", monospace",
     fontSize: FONT,
     scrollback: 5000,
-    // The dialogue is also text in the page, for screen readers and other assistive technology.
-    screenReaderMode: true,
-    theme: {background: "#1c1e21", foreground: "#e8e6e3", cursor: "#f0c674"},
+    theme:
+        {background: "#1c1e21", foreground: "#e8e6e3", cursor: "#f0c674", brightBlack: "#a3a8ae"},
 });
-const tty = new Tty((text) => terminal.write(text));
-const version = document.getElementById("version");
+// The lines of the buffer from this one on may have changed since the transcript last followed.
+let changedFrom = 0;
+const tty = new Tty((text) => {
+    const buffer = terminal.buffer.active;
+    changedFrom = Math.min(changedFrom, buffer.baseY + buffer.cursorY);
+    terminal.write(text, follow);
+});
+const version = element("version");
 // What Enter does when no run is going on: start the next one.
 let startNext = null;
 
-document.getElementById("not-started").remove();
-terminal.open(document.getElementById("terminal"));
-fitWidth();
-window.addEventListener("resize", fitWidth);
-terminal.onData((keys) => {
+element("not-started").remove();
+terminal.open(box);
+// The transcript tells assistive technology what the screen shows; the screen itself is left to
+// the eyes.
+terminal.element.querySelector(".xterm-screen").setAttribute("aria-hidden", "true");
+terminal.textarea.setAttribute("aria-label", "The dialogue's input");
+const keyboard = new Keyboard(terminal.textarea, typed, () => tty.typedLine());
+buttons[0].addEventListener("click", () => typed("\x04"));
+buttons[1].addEventListener("click", () => typed("\x03"));
+fit();
+window.addEventListener("resize", fit);
+window.visualViewport?.addEventListener("resize", keepCursorInView);
+window.visualViewport?.addEventListener("scroll", keepCursorInView);
+terminal.textarea.addEventListener("focus", keepCursorInView);
+terminal.focus();
+
+function typed(keys) {
     if (startNext === null) {
         tty.type(keys);
     } else if (keys.includes("\r")) {
         startNext();
     }
-});
-terminal.focus();
+}
 
 async function main() {
     let program;
@@ -50,68 +77,171 @@ async function main() {
         }
         program = await WebAssembly.compile(await response.arrayBuffer());
     } catch (error) {
-        terminal.write(`\x1b[31mdots could not be loaded: ${error.message}\x1b[0m\r\n`);
+        terminal.write(`\x1b[31mdots could not be loaded: ${error.message}\x1b[0m\r\n`, follow);
         throw error;
     }
     versionOf(program).then((text) => (version.textContent = text));
     for (;;) {
+        showPicture(null);
+        buttons.forEach((button) => (button.disabled = false));
         let status;
         try {
-            status = `with status ${await run(program, [], onTerminal)}`;
+            status = `with status ${await run(program, ["--plot", PICTURE], onTerminal)}`;
         } catch (error) {
             status = `with an error: ${error.message}`;
             // Tell the browser too: this is a fault of the page or the program, not of the
             // dialogue.
             console.error(error);
         }
+        waiting.textContent = "";
+        buttons.forEach((button) => (button.disabled = true));
         const newLine = tty.atLineStart() ? "" : "\r\n";
-        terminal.write(
-            `${newLine}\x1b[2mdots exited ${status}\r\nPress Enter to run it again.\x1b[0m`);
+        const told = `dots exited ${status}`;
+        terminal.write(`${newLine}\x1b[90m${told}\r\nPress Enter to run it again.\x1b[0m`, follow);
+        announce(`${told}. Press Enter to run it again.`);
         await new Promise((resolve) => (startNext = resolve));
         startNext = null;
-        terminal.write("\r\n\r\n");
+        terminal.write("\r\n\r\n", follow);
         tty.reset();
+        keyboard.sync();
     }
 }
 
-// Standard output and standard error both go to the terminal, as on a console.
+// Standard output and standard error both go to the terminal, as on a console; the picture's file
+// goes beside it.
+const decoder = new TextDecoder();
 const onTerminal = {
     read: (size) => tty.read(size),
     readable: () => tty.readable(),
-    write: (fd, bytes) => tty.write(bytes),
+    write: (fd, bytes) => {
+        tty.write(bytes);
+        announce(decoder.decode(bytes, {stream: true}));
+    },
+    closed: (name, bytes) => {
+        if (name === PICTURE) {
+            showPicture(bytes);
+            // The picture is written once the answer is known, before the final wait.
+            waiting.textContent = WAITING;
+        }
+    },
 };
 
-// The first line of `dots --version`, such as "dots 1.2.0".
+// The picture's bytes in the page's markup, so that assistive technology reads its title,
+// description and dots, and behind the link that saves them; none clears it.
+function showPicture(bytes) {
+    const frame = element("picture-frame");
+    const svg = bytes && new DOMParser()
+                             .parseFromString(new TextDecoder().decode(bytes), "image/svg+xml")
+                             .documentElement;
+    if (!svg || svg.nodeName !== "svg") {
+        frame.replaceChildren();
+        picture.hidden = true;
+        return;
+    }
+    frame.replaceChildren(document.importNode(svg, true));
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 8192) {
+        text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+    }
+    element("save-picture").href = `data:image/svg+xml;base64,${btoa(text)}`;
+    picture.hidden = false;
+}
+
+// The program's output, told to assistive technology as it comes, a piece for each change.
+function announce(text) {
+    const region = element("announce");
+    if (text.trim() !== "") {
+        const piece = document.createElement("p");
+        piece.textContent = text;
+        region.append(piece);
+        while (region.childElementCount > 3) {
+            region.firstElementChild.remove();
+        }
+    }
+}
+
+// The transcript follows the buffer, line by line, from the first line a write may have changed.
+function follow() {
+    const buffer = terminal.buffer.active;
+    const lines = transcript.children;
+    // A full buffer drops its first lines as it scrolls, and moves every other one up.
+    const full = buffer.length >= terminal.rows + terminal.options.scrollback;
+    const from = full ? 0 : changedFrom;
+    for (let y = Math.min(from, lines.length); y < buffer.length; ++y) {
+        const text = buffer.getLine(y).translateToString(true);
+        if (y === lines.length) {
+            transcript.append(document.createElement("div"));
+        }
+        if (lines[y].textContent !== text) {
+            lines[y].textContent = text;
+        }
+    }
+    while (lines.length > buffer.length) {
+        transcript.lastElementChild.remove();
+    }
+    changedFrom = buffer.baseY + buffer.cursorY;
+    keepCursorInView();
+}
+
+// With an on-screen keyboard up, the visual viewport is shorter than the page's: the row the
+// cursor is on is scrolled into it while the terminal is being typed into.
+function keepCursorInView() {
+    const view = window.visualViewport;
+    const buffer = terminal.buffer.active;
+    const row = terminal.element.querySelectorAll(
+        ".xterm-rows > div")[buffer.baseY + buffer.cursorY - buffer.viewportY];
+    if (!view || !row || document.activeElement !== terminal.textarea) {
+        return;
+    }
+    const {top, bottom} = row.getBoundingClientRect();
+    const below = bottom - (view.offsetTop + view.height);
+    const above = view.offsetTop - top;
+    if (below > 0 || above > 0) {
+        window.scrollBy(0, below > 0 ? below + 8 : -above - 8);
+    }
+}
+
+// The first line of `dots --version`, such as "dots 1.4.0".
 async function versionOf(program) {
     let output = "";
-    const decoder = new TextDecoder();
+    const text = new TextDecoder();
     await run(program, ["--version"], {
         read: () => new Uint8Array(0),
         readable: () => Promise.resolve(true),
-        write: (fd, bytes) => (output += fd === 1 ? decoder.decode(bytes, {stream: true}) : ""),
+        write: (fd, bytes) => (output += fd === 1 ? text.decode(bytes, {stream: true}) : ""),
+        closed: () => {},
     });
     return output.split("\n")[0];
 }
 
-// As many columns as the terminal's box has room for, up to a classic terminal's 80, so that the
-// page never scrolls sideways. Where the box is narrow, as on a phone, the font is made smaller,
-// so that the dialogue's longest lines still fit on one line of the screen.
-function fitWidth() {
-    const box = document.getElementById("terminal");
-    const room = box.clientWidth - parseFloat(getComputedStyle(box).paddingLeft) * 2;
+// As many columns as the terminal's box has room for, up to a classic terminal's 80, and as many
+// rows as its height takes: the box has its size from the page's style before the terminal
+// opens, so that nothing around it moves, and it never grows wider than the page. Where the box
+// is narrow, as on a phone, the font is made smaller, so that the dialogue's longest lines still
+// fit on one line of the screen.
+function fit() {
+    const style = getComputedStyle(box);
+    const across = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const up = box.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
     const screen = terminal.element.querySelector(".xterm-screen");
     const widthPerPixel =
         screen.getBoundingClientRect().width / terminal.cols / terminal.options.fontSize;
-    const fitting = Math.floor(room / (FEWEST_COLUMNS * widthPerPixel));
+    const fitting = Math.floor(across / (FEWEST_COLUMNS * widthPerPixel));
     const fontSize = Math.max(SMALLEST_FONT, Math.min(FONT, fitting));
     if (fontSize !== terminal.options.fontSize) {
         terminal.options.fontSize = fontSize;
     }
+    const cell = screen.getBoundingClientRect();
     const columns =
-        Math.max(1, Math.min(MOST_COLUMNS, Math.floor(room / (widthPerPixel * fontSize))));
-    if (columns !== terminal.cols) {
-        terminal.resize(columns, ROWS);
+        Math.max(1, Math.min(MOST_COLUMNS, Math.floor(across / (widthPerPixel * fontSize))));
+    const rows = Math.max(FEWEST_ROWS, Math.floor(up / (cell.height / terminal.rows)));
+    if (columns !== terminal.cols || rows !== terminal.rows) {
+        // Lines longer than the new width wrap anew: the transcript follows them all.
+        terminal.resize(columns, rows);
+        changedFrom = 0;
+        follow();
     }
+    box.dataset.columns = String(columns);
 }
 
 main();

@@ -72,6 +72,11 @@ export class Tty {
         return new Promise((resolve) => this.#waiting.push(resolve));
     }
 
+    // What has been typed on the line and not sent yet.
+    typedLine() {
+        return this.#line.join("");
+    }
+
     // Whether the screen's cursor is at the start of a line.
     atLineStart() {
         return this.#column === 0;

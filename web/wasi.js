@@ -1,6 +1,7 @@
-// One run of dots in the page, with the eleven calls of WASI preview 1 that it imports: its
-// arguments, an empty environment, and a console of three character devices, standard input
-// from `console.read` and standard output and error to `console.write`. There are no files.
+// One run of dots in the page, with the thirteen calls of WASI preview 1 that it imports: its
+// arguments, a console of three character devices, standard input from `console.read` and
+// standard output and error to `console.write`, and files in memory, in a folder "/" of their
+// own, whose bytes go to `console.closed` when the program closes them.
 //
 // A read may have to wait for the person at the keyboard, but a call from WebAssembly into the
 // page cannot wait. The program is built with binaryen's asyncify, limited to fd_read: when
@@ -13,6 +14,12 @@ const ERRNO_BADF = 8;
 const ERRNO_NOSYS = 52;
 const ERRNO_SPIPE = 70;
 const FILETYPE_CHARACTER_DEVICE = 2;
+const FILETYPE_DIRECTORY = 3;
+const FILETYPE_REGULAR_FILE = 4;
+const PREOPEN_TYPE_DIRECTORY = 0;
+// The folder the program finds open at its start, where its files go, and its name.
+const FOLDER = 3;
+const FOLDER_NAME = new TextEncoder().encode("/");
 const UNWINDING = 1;
 const REWINDING = 2;
 const PAGE_SIZE = 65536;
@@ -26,7 +33,8 @@ class Exit {
 }
 
 // Runs the compiled program with `args` after its name on `console`, which has read(size)
-// and readable() as a Tty has them, and write(fd, bytes). Resolves to the exit status.
+// and readable() as a Tty has them, write(fd, bytes), and closed(name, bytes) for a file the
+// program has written and closed. Resolves to the exit status.
 export async function run(module, args, console) {
     const argv = ["dots", ...args].map((arg) => new TextEncoder().encode(`${arg}\0`));
     let exports;
@@ -40,6 +48,16 @@ export async function run(module, args, console) {
                                                memory().getUint32(iovs + 8 * i + 4, true),
     ]);
     const isConsole = (fd) => fd >= 0 && fd <= 2;
+    // The files the program has open, by descriptor: each one's name and the bytes written.
+    const files = new Map();
+    // No rights to seek, which the C library takes a terminal to lack; none is asked of a file.
+    const describe = (at, type) => {
+        const stat = memory();
+        stat.setUint8(at, type);
+        stat.setUint16(at + 2, 0, true);
+        stat.setBigUint64(at + 8, 0n, true);
+        stat.setBigUint64(at + 16, 0n, true);
+    };
 
     const wasi = {
         args_sizes_get(countAt, sizeAt) {
@@ -55,39 +73,78 @@ export async function run(module, args, console) {
             });
             return ERRNO_SUCCESS;
         },
-        environ_sizes_get(countAt, sizeAt) {
-            memory().setUint32(countAt, 0, true);
-            memory().setUint32(sizeAt, 0, true);
-            return ERRNO_SUCCESS;
-        },
-        environ_get() {
-            return ERRNO_SUCCESS;
-        },
-        // A terminal: a character device that cannot seek, which the C library takes for a tty.
+        // A terminal is a character device that cannot seek, which the C library takes for a tty.
         fd_fdstat_get(fd, at) {
-            if (!isConsole(fd)) {
+            const type = isConsole(fd)   ? FILETYPE_CHARACTER_DEVICE
+                         : fd === FOLDER ? FILETYPE_DIRECTORY
+                         : files.has(fd) ? FILETYPE_REGULAR_FILE
+                                         : null;
+            if (type === null) {
                 return ERRNO_BADF;
             }
-            const stat = memory();
-            stat.setUint8(at, FILETYPE_CHARACTER_DEVICE);
-            stat.setUint16(at + 2, 0, true);
-            stat.setBigUint64(at + 8, 0n, true);
-            stat.setBigUint64(at + 16, 0n, true);
+            describe(at, type);
+            return ERRNO_SUCCESS;
+        },
+        fd_fdstat_set_flags(fd) {
+            return files.has(fd) ? ERRNO_NOSYS : ERRNO_BADF;
+        },
+        // The C library asks at its start which folders are open, one descriptor after another,
+        // until one is not.
+        fd_prestat_get(fd, at) {
+            if (fd !== FOLDER) {
+                return ERRNO_BADF;
+            }
+            memory().setUint8(at, PREOPEN_TYPE_DIRECTORY);
+            memory().setUint32(at + 4, FOLDER_NAME.length, true);
+            return ERRNO_SUCCESS;
+        },
+        fd_prestat_dir_name(fd, at, length) {
+            if (fd !== FOLDER) {
+                return ERRNO_BADF;
+            }
+            bytes(at, length).set(FOLDER_NAME.subarray(0, length));
+            return ERRNO_SUCCESS;
+        },
+        // Opens a file in the folder to be written; it starts empty.
+        path_open(fd, dirflags, pathAt, pathLength, oflags, base, inheriting, fdflags, openedAt) {
+            if (fd !== FOLDER) {
+                return ERRNO_BADF;
+            }
+            const opened = Math.max(FOLDER, ...files.keys()) + 1;
+            files.set(opened, {
+                name: new TextDecoder().decode(bytes(pathAt, pathLength)),
+                chunks: [],
+            });
+            memory().setUint32(openedAt, opened, true);
             return ERRNO_SUCCESS;
         },
         fd_seek(fd) {
-            return isConsole(fd) ? ERRNO_SPIPE : ERRNO_BADF;
+            return isConsole(fd) || files.has(fd) ? ERRNO_SPIPE : ERRNO_BADF;
         },
         fd_close(fd) {
-            return isConsole(fd) ? ERRNO_SUCCESS : ERRNO_BADF;
+            const file = files.get(fd);
+            if (file !== undefined) {
+                files.delete(fd);
+                const whole =
+                    new Uint8Array(file.chunks.reduce((size, part) => size + part.length, 0));
+                file.chunks.reduce((at, part) => (whole.set(part, at), at + part.length), 0);
+                console.closed(file.name, whole);
+            }
+            return isConsole(fd) || file !== undefined ? ERRNO_SUCCESS : ERRNO_BADF;
         },
         fd_write(fd, iovs, count, writtenAt) {
-            if (fd !== 1 && fd !== 2) {
+            const file = files.get(fd);
+            if (fd !== 1 && fd !== 2 && file === undefined) {
                 return ERRNO_BADF;
             }
             let written = 0;
             for (const [at, length] of buffers(iovs, count)) {
-                console.write(fd, bytes(at, length).slice());
+                const part = bytes(at, length).slice();
+                if (file === undefined) {
+                    console.write(fd, part);
+                } else {
+                    file.chunks.push(part);
+                }
                 written += length;
             }
             memory().setUint32(writtenAt, written, true);

@@ -1,0 +1,133 @@
+// The keyboard of the page's terminal: the keys typed into the terminal's textarea, whichever way
+// the browser delivers them. A desktop gives key events; a phone's keyboard, dictation,
+// autocorrect and swipe typing often give only input events, or a keydown of code 229 before or
+// after the text; an input method composes text before it commits it. Rather than follow each,
+// the textarea holds the line being typed, and after every change the keys that turn what it held
+// into what it holds now are typed: Backspaces back to where the two part, then the new text. A
+// line break in it is Enter. Enter, Backspace and the control keys, which a key event can tell
+// exactly, are typed as they come. xterm.js sees none of it: it only shows the screen.
+
+const ENTER = "\r";
+const ERASE = "\x7f";
+const CONTROL_KEYS = {
+    u: "\x15",
+    d: "\x04",
+    c: "\x03"
+};
+const KEYS = {
+    Enter: ENTER,
+    Backspace: ERASE
+};
+// Keys that would move the textarea's caret or do nothing in a terminal's line: taken, unused.
+const IGNORED = new Set([
+    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End", "PageUp", "PageDown",
+    "Delete", "Insert", "Escape"
+]);
+
+// The keys that turn the line `from` into `to`: a Backspace for each character of `from` after
+// what the two share, then the rest of `to`, its line breaks as Enter.
+export function keysBetween(from, to) {
+    const old = [...from];
+    const next = [...to];
+    let shared = 0;
+    while (shared < old.length && shared < next.length && old[shared] === next[shared]) {
+        ++shared;
+    }
+    return ERASE.repeat(old.length - shared) +
+           next.slice(shared).join("").replace(/\r\n?|\n/g, ENTER);
+}
+
+// Takes the keys typed into `textarea`, and gives them to `typed`; `line()` tells what the line
+// holds once they have been typed, which the textarea then holds too.
+export class Keyboard {
+    #textarea;
+    #typed;
+    #line;
+    #composing = false;
+
+    constructor(textarea, typed, line) {
+        this.#textarea = textarea;
+        this.#typed = typed;
+        this.#line = line;
+        // Caught on the way down to the textarea, before xterm.js, which would take them too.
+        const element = textarea.closest(".xterm") ?? textarea.parentElement;
+        const take = (type, handle) => element.addEventListener(type, (event) => {
+            if (event.target === textarea) {
+                event.stopImmediatePropagation();
+                handle(event);
+            }
+        }, {capture: true});
+        take("keydown", (event) => this.#keyDown(event));
+        take("keypress", () => {});
+        take("keyup", () => {});
+        take("beforeinput", (event) => this.#beforeInput(event));
+        take("input", () => this.#changed());
+        take("compositionstart", () => (this.#composing = true));
+        take("compositionupdate", () => {});
+        take("compositionend", () => {
+            this.#composing = false;
+            this.#changed();
+        });
+        take("paste", (event) => {
+            event.preventDefault();
+            this.#type(event.clipboardData.getData("text/plain").replace(/\r\n?|\n/g, ENTER));
+        });
+    }
+
+    // Makes the textarea hold the line as it stands, as after a new run's reset.
+    sync() {
+        if (!this.#composing) {
+            this.#textarea.value = this.#line();
+        }
+    }
+
+    #type(keys) {
+        if (keys !== "") {
+            this.#typed(keys);
+        }
+        this.sync();
+    }
+
+    #keyDown(event) {
+        // A phone's keyboard and an input method tell the text in the input events that follow.
+        if (event.isComposing || event.keyCode === 229) {
+            return;
+        }
+        const plain = !event.altKey && !event.metaKey;
+        const control = plain && event.ctrlKey && !event.shiftKey
+                            ? CONTROL_KEYS[event.key.toLowerCase()]
+                            : undefined;
+        const key = control ?? (plain && !event.ctrlKey ? KEYS[event.key] : undefined);
+        if (key !== undefined) {
+            event.preventDefault();
+            this.#type(key);
+        } else if (IGNORED.has(event.key)) {
+            event.preventDefault();
+        }
+    }
+
+    // Enter that comes as an input event. Where it cannot be held back, the line break reaches
+    // the textarea, and the input event that follows types it.
+    #beforeInput(event) {
+        const lineBreak =
+            event.inputType === "insertLineBreak" || event.inputType === "insertParagraph";
+        if (lineBreak && event.cancelable) {
+            event.preventDefault();
+            this.#changed();
+            this.#type(ENTER);
+        }
+    }
+
+    #changed() {
+        const keys = keysBetween(this.#line(), this.#textarea.value);
+        if (this.#composing) {
+            // What is being composed shows as it is typed, but the textarea is left to the input
+            // method until it commits.
+            if (keys !== "") {
+                this.#typed(keys);
+            }
+            return;
+        }
+        this.#type(keys);
+    }
+}

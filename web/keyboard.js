@@ -1,11 +1,12 @@
 // The keyboard of the page's terminal: the keys typed into the terminal's textarea, whichever way
 // the browser delivers them. A desktop gives key events; a phone's keyboard, dictation,
 // autocorrect and swipe typing often give only input events, or a keydown of code 229 before or
-// after the text; an input method composes text before it commits it. Rather than follow each,
-// the textarea holds the line being typed, and after every change the keys that turn what it held
-// into what it holds now are typed: Backspaces back to where the two part, then the new text. A
-// line break in it is Enter. Enter, Backspace and the control keys, which a key event can tell
-// exactly, are typed as they come. xterm.js sees none of it: it only shows the screen.
+// after the text; an input method composes text before it commits it; a paste is text too. Rather
+// than follow each, the textarea holds the line being typed, and after every change the keys that
+// turn what it held into what it holds now are typed: Backspaces back to where the two part, then
+// the new text. A line break in it is Enter. Enter, Backspace and the control keys, which a key
+// event can tell exactly, are typed as they come. xterm.js sees none of it: it only shows the
+// screen.
 
 const ENTER = "\r";
 const ERASE = "\x7f";
@@ -44,6 +45,8 @@ export class Keyboard {
     #typed;
     #line;
     #composing = false;
+    // What the textarea held when its keys were last typed.
+    #held = "";
 
     constructor(textarea, typed, line) {
         this.#textarea = textarea;
@@ -68,16 +71,16 @@ export class Keyboard {
             this.#composing = false;
             this.#changed();
         });
-        take("paste", (event) => {
-            event.preventDefault();
-            this.#type(event.clipboardData.getData("text/plain").replace(/\r\n?|\n/g, ENTER));
-        });
+        // A paste is the browser's to make: it reaches the textarea, and is typed as any text is.
+        take("paste", () => {});
     }
 
-    // Makes the textarea hold the line as it stands, as after a new run's reset.
+    // Makes the textarea hold the line as it stands, as after a new run's reset. While an input
+    // method composes, the textarea is its own.
     sync() {
         if (!this.#composing) {
             this.#textarea.value = this.#line();
+            this.#held = this.#textarea.value;
         }
     }
 
@@ -89,7 +92,8 @@ export class Keyboard {
     }
 
     #keyDown(event) {
-        // A phone's keyboard and an input method tell the text in the input events that follow.
+        // A phone's keyboard and an input method tell the text in the input events that follow:
+        // Enter that ends a composition, on a phone, as a line break after it.
         if (event.isComposing || event.keyCode === 229) {
             return;
         }
@@ -106,8 +110,10 @@ export class Keyboard {
         }
     }
 
-    // Enter that comes as an input event. Where it cannot be held back, the line break reaches
-    // the textarea, and the input event that follows types it.
+    // Enter that comes as an input event, as a phone's keyboard gives it, during a composition
+    // too: the line goes with what was composed, whose end then changes nothing. Where it cannot
+    // be held back, the line break reaches the textarea, and the input event that follows types
+    // it.
     #beforeInput(event) {
         const lineBreak =
             event.inputType === "insertLineBreak" || event.inputType === "insertParagraph";
@@ -119,7 +125,8 @@ export class Keyboard {
     }
 
     #changed() {
-        const keys = keysBetween(this.#line(), this.#textarea.value);
+        const keys = keysBetween(this.#held, this.#textarea.value);
+        this.#held = this.#textarea.value;
         if (this.#composing) {
             // What is being composed shows as it is typed, but the textarea is left to the input
             // method until it commits.

@@ -13,6 +13,7 @@ const FEWEST_COLUMNS = 46;
 const FEWEST_ROWS = 8;
 const FONT = 15;
 const SMALLEST_FONT = 10;
+const FONT_FAMILY = "\"DejaVu Sans Mono\", Menlo, Consolas, \"Liberation Mono\", monospace";
 const PICTURE = "dots.svg";
 const WAITING = "dots waits for one more entry before it ends: type a number and press Enter.";
 
@@ -23,12 +24,15 @@ const waiting = element("waiting");
 const picture = element("picture");
 const buttons = [element("end-input"), element("stop")];
 
+// The terminal opens at the size that fits its box: fitting it after it has opened would draw it
+// all twice, as the page loads.
+const size = fitting();
 const terminal = new Terminal({
-    cols: MOST_COLUMNS,
-    rows: 24,
+    cols: size.columns,
+    rows: size.rows,
     cursorBlink: true,
-    fontFamily: "\"DejaVu Sans Mono\", Menlo, Consolas, \"Liberation Mono\", monospace",
-    fontSize: FONT,
+    fontFamily: FONT_FAMILY,
+    fontSize: size.fontSize,
     scrollback: 5000,
     theme:
         {background: "#1c1e21", foreground: "#e8e6e3", cursor: "#f0c674", brightBlack: "#a3a8ae"},
@@ -46,14 +50,12 @@ let startNext = null;
 
 element("not-started").remove();
 terminal.open(box);
-// The transcript tells assistive technology what the screen shows; the screen itself is left to
-// the eyes.
-terminal.element.querySelector(".xterm-screen").setAttribute("aria-hidden", "true");
+// The transcript tells assistive technology what the screen shows, whose rows xterm.js hides.
 terminal.textarea.setAttribute("aria-label", "The dialogue's input");
 const keyboard = new Keyboard(terminal.textarea, typed, () => tty.typedLine());
 buttons[0].addEventListener("click", () => typed("\x04"));
 buttons[1].addEventListener("click", () => typed("\x03"));
-fit();
+box.dataset.columns = String(terminal.cols);
 window.addEventListener("resize", fit);
 window.visualViewport?.addEventListener("resize", keepCursorInView);
 window.visualViewport?.addEventListener("scroll", keepCursorInView);
@@ -80,7 +82,7 @@ async function main() {
         terminal.write(`\x1b[31mdots could not be loaded: ${error.message}\x1b[0m\r\n`, follow);
         throw error;
     }
-    versionOf(program).then((text) => (version.textContent = text));
+    versionOf(program).then((text) => (version.textContent = `This is ${text}.`));
     for (;;) {
         showPicture(null);
         buttons.forEach((button) => (button.disabled = false));
@@ -214,27 +216,42 @@ async function versionOf(program) {
     return output.split("\n")[0];
 }
 
+// A character cell of the terminal's font at `fontSize` pixels, measured as xterm.js measures it.
+function cellOf(fontSize) {
+    const probe = document.createElement("span");
+    probe.style.cssText = `position: absolute; visibility: hidden; white-space: pre;
+                           font-family: ${FONT_FAMILY}; font-size: ${fontSize}px`;
+    probe.textContent = "W".repeat(32);
+    document.body.append(probe);
+    const {width, height} = probe.getBoundingClientRect();
+    probe.remove();
+    return {width: width / 32, height};
+}
+
 // As many columns as the terminal's box has room for, up to a classic terminal's 80, and as many
-// rows as its height takes: the box has its size from the page's style before the terminal
-// opens, so that nothing around it moves, and it never grows wider than the page. Where the box
-// is narrow, as on a phone, the font is made smaller, so that the dialogue's longest lines still
-// fit on one line of the screen.
-function fit() {
+// rows as its height takes: the box has its size from the page's style, so that nothing around
+// it moves, and it never grows wider than the page. Where the box is narrow, as on a phone, the
+// font is made smaller, so that the dialogue's longest lines still fit on one line of the screen.
+function fitting() {
     const style = getComputedStyle(box);
     const across = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     const up = box.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-    const screen = terminal.element.querySelector(".xterm-screen");
-    const widthPerPixel =
-        screen.getBoundingClientRect().width / terminal.cols / terminal.options.fontSize;
-    const fitting = Math.floor(across / (FEWEST_COLUMNS * widthPerPixel));
-    const fontSize = Math.max(SMALLEST_FONT, Math.min(FONT, fitting));
+    const widthPerPixel = cellOf(FONT).width / FONT;
+    const fontSize = Math.max(
+        SMALLEST_FONT, Math.min(FONT, Math.floor(across / (FEWEST_COLUMNS * widthPerPixel))));
+    const cell = cellOf(fontSize);
+    return {
+        fontSize,
+        columns: Math.max(1, Math.min(MOST_COLUMNS, Math.floor(across / cell.width))),
+        rows: Math.max(FEWEST_ROWS, Math.floor(up / cell.height)),
+    };
+}
+
+function fit() {
+    const {fontSize, columns, rows} = fitting();
     if (fontSize !== terminal.options.fontSize) {
         terminal.options.fontSize = fontSize;
     }
-    const cell = screen.getBoundingClientRect();
-    const columns =
-        Math.max(1, Math.min(MOST_COLUMNS, Math.floor(across / (widthPerPixel * fontSize))));
-    const rows = Math.max(FEWEST_ROWS, Math.floor(up / (cell.height / terminal.rows)));
     if (columns !== terminal.cols || rows !== terminal.rows) {
         // Lines longer than the new width wrap anew: the transcript follows them all.
         terminal.resize(columns, rows);

@@ -254,14 +254,10 @@ export const byKeys = {
     },
 };
 
+// A paste, as a browser makes it into the textarea: the text inserted, in input events. A
+// script's paste event would insert nothing.
 export async function paste(page, text) {
-    await page.evaluate((text) => {
-        const data = new DataTransfer();
-        data.setData("text/plain", text);
-        const event =
-            new ClipboardEvent("paste", {clipboardData: data, bubbles: true, cancelable: true});
-        document.activeElement.dispatchEvent(event);
-    }, text);
+    await page.evaluate((text) => document.execCommand("insertText", false, text), text);
 }
 
 // How many columns the page's terminal has, as its box tells.

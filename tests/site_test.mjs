@@ -151,7 +151,9 @@ test("the page loads with the version shown and the focus in the terminal", asyn
         child.on("close", () => resolve(output.split("\n")[0]));
     });
     const {page} = await open();
-    assert.equal(await page.$eval("#version", (element) => element.textContent), version);
+    await page.waitForFunction(() => document.getElementById("version").textContent !== "");
+    assert.equal(await page.$eval("#version", (element) => element.textContent),
+                 `This is ${version}.`);
     assert.ok(await page.evaluate(
         () => document.activeElement.classList.contains("xterm-helper-textarea")));
     await page.close();

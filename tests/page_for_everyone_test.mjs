@@ -1,0 +1,392 @@
+// The page for everyone who opens it, in headless Chromium: on an emulated phone, dialogues typed
+// in each way a phone's keyboard delivers text, each held to the native program's screen; no
+// accessibility fault that axe-core finds, after load and after a dialogue; no layout shift on
+// load; no sideways scrolling after the window narrows; the buttons that stand in for Ctrl-D and
+// Ctrl-C; a focus ring that stands out; and the prompt kept in view when an on-screen keyboard
+// shortens the visual viewport.
+//
+//   DOTS_SITE=build-wasm/site DOTS_NATIVE=build/dots node tests/page_for_everyone_test.mjs
+import assert from "node:assert/strict";
+import {readFile} from "node:fs/promises";
+import {createRequire} from "node:module";
+import {after, before, test} from "node:test";
+
+import {
+    ask,
+    byKeys,
+    columnsOf,
+    converse,
+    count,
+    dialogues,
+    launch,
+    openPage,
+    ready,
+    runNative,
+    screenOf,
+    serve,
+    site,
+    skipWithoutSite,
+    told,
+    typed,
+    waitForScreen
+} from "./page_driver.mjs";
+
+skipWithoutSite();
+
+const PHONE = {
+    width: 393,
+    height: 851,
+    deviceScaleFactor: 2.75,
+    isMobile: true,
+    hasTouch: true
+};
+const DESKTOP = {
+    width: 1000,
+    height: 900
+};
+
+let served;
+let chromium;
+const record = {
+    elsewhere: [],
+    errors: []
+};
+
+before(async () => {
+    served = await serve(site);
+    chromium = await launch("chromium");
+});
+
+after(async () => {
+    await chromium?.close();
+    served?.server.close();
+});
+
+const open = (viewport) => openPage(chromium.browser, served, record, viewport);
+
+// Splits keys as the terminal takes them into runs of text and the single keys between them.
+function pieces(keys) {
+    return keys.match(/[^\r\x7f\x15\x04\x03]+|[\r\x7f\x15\x04\x03]/g) ?? [];
+}
+
+// A phone has no control keys: its buttons stand in for Ctrl-D and Ctrl-C, and Ctrl-U is the
+// whole line taken away, as selecting it and deleting does.
+async function phoneKey(page, key) {
+    if (key === "\x04" || key === "\x03") {
+        await page.tap(key === "\x04" ? "#end-input" : "#stop");
+        await page.focus(".xterm-helper-textarea");
+    } else if (key === "\x15") {
+        await page.evaluate(() => document.execCommand("selectAll") &&
+                                  document.execCommand("delete"));
+    }
+}
+
+// Each way a browser may deliver what is typed: `text(page, client, text)` for a run of text,
+// `enter` and `erase` for Enter and Backspace, each as the delivery gives them, and `settle`
+// before a button or the line's erasure, as an input method ends what it composes first.
+function delivery(name, text, enter, erase, settle = async () => {}) {
+    return {
+        name,
+        async type(page, keys) {
+            const client = await page.createCDPSession();
+            for (const piece of pieces(keys)) {
+                if (piece === "\r") {
+                    await enter(page, client);
+                } else if (piece === "\x7f") {
+                    await erase(page, client);
+                } else if (piece.length === 1 && "\x15\x04\x03".includes(piece)) {
+                    await settle(page, client);
+                    await phoneKey(page, piece);
+                } else {
+                    await text(page, client, piece);
+                }
+            }
+            await client.detach();
+        },
+    };
+}
+
+const press = (key) => (page) => page.keyboard.press(key);
+const insert = (text) => (page, client) => client.send("Input.insertText", {text});
+const android = (type) => (page, client) =>
+    client.send("Input.dispatchKeyEvent", {type, windowsVirtualKeyCode: 229, key: "Unidentified"});
+const eachCharacter = (type) => async (page, client, text) => {
+    for (const character of text) {
+        await type(page, client, character);
+    }
+};
+const deleteBackward = (page) => page.evaluate(() => document.execCommand("delete"));
+const lineBreak = (page) => page.evaluate(() => document.execCommand("insertLineBreak"));
+// Composes the text a character at a time, as an input method shows it.
+const composeText = async (client, text) => {
+    for (let k = 1; k <= text.length; ++k) {
+        await client.send("Input.imeSetComposition",
+                          {text: text.slice(0, k), selectionStart: k, selectionEnd: k});
+    }
+};
+
+// A composition that the input method commits, word by word, before Enter.
+const committed = delivery("composition committed", async (page, client, text) => {
+    await composeText(client, text);
+    await insert(text)(page, client);
+}, press("Enter"), press("Backspace"));
+
+// A composition that Enter ends: the line goes with it, and the input method then commits what
+// it composed, which changes nothing. A Backspace or a button first commits it.
+function endedByEnter() {
+    let composing = "";
+    const commit = async (page, client) => {
+        if (composing !== "") {
+            await insert(composing)(page, client);
+            composing = "";
+        }
+    };
+    return delivery("composition ended by Enter",
+                    async (page, client, text) => {
+                        composing += text;
+                        await composeText(client, composing);
+                    },
+                    async (page, client) => {
+                        await page.keyboard.press("Enter");
+                        await commit(page, client);
+                    },
+                    async (page, client) => {
+                        await commit(page, client);
+                        await deleteBackward(page);
+                    },
+                    commit);
+}
+
+const deliveries = [
+    delivery("key events", (page, client, text) => byKeys.type(page, text), press("Enter"),
+             press("Backspace")),
+    // Dictation, autocorrect and the keyboard's suggestions: input events and no key event.
+    delivery("input events a character at a time",
+             eachCharacter((page, client, c) => insert(c)(page, client)), insert("\n"),
+             deleteBackward),
+    delivery("input events a word at a time", (page, client, text) => insert(text)(page, client),
+             lineBreak, deleteBackward),
+    // Android's keyboards: a keydown of code 229, the text after the browser has answered it, or
+    // before, each sent without waiting for the other.
+    delivery("229 keydowns, the text after", eachCharacter(async (page, client, c) => {
+                 await android("keyDown")(page, client);
+                 await insert(c)(page, client);
+                 await android("keyUp")(page, client);
+             }),
+             async (page, client) => {
+                 await android("keyDown")(page, client);
+                 await lineBreak(page);
+             },
+             async (page, client) => {
+                 await android("keyDown")(page, client);
+                 await deleteBackward(page);
+             }),
+    delivery("229 keydowns, the text before", eachCharacter(async (page, client, c) => {
+                 await Promise.all([
+                     insert(c)(page, client), android("keyDown")(page, client),
+                     android("keyUp")(page, client)
+                 ]);
+             }),
+             insert("\n"), deleteBackward),
+    committed,
+    endedByEnter(),
+];
+
+// A dialogue whose last entry the composition ends by Enter has no Enter of its own.
+const mended = {
+    name: "mended_on_a_phone",
+    steps: [
+        typed(ask, "3\x7f1\r"),
+        typed(count, "12\x7f\r"),
+        typed("X[0]:", "-9\x150.5\x7f\x7f2\r"),
+        typed("Y[0]:", "-1\r"),
+        typed("1 dot(s) found.\n", "\x7f0\r"),
+    ],
+};
+const phoneDialogues = [dialogues[0], dialogues[1], dialogues[3], mended];
+const nativeRuns = new Map();
+
+for (const way of deliveries) {
+    test(`on a phone, typed as ${way.name}`, async () => {
+        const {page} = await open(PHONE);
+        let from = 0;
+        for (const dialogue of phoneDialogues) {
+            if (!nativeRuns.has(dialogue)) {
+                nativeRuns.set(dialogue, await runNative(dialogue.steps));
+            }
+            const nativeRun = nativeRuns.get(dialogue);
+            await converse(page, dialogue, nativeRun, from, way);
+            // The told status, a blank line, and the next run, started as a phone starts it.
+            from += screenOf(nativeRun.output, await columnsOf(page)).length + 3;
+            await way.type(page, "\r");
+            await waitForScreen(page, [ask], from, `${way.name}: the next run`);
+        }
+        await page.close();
+    });
+}
+
+// axe-core, pinned by the lock file, run inside the page as a script of the test's.
+async function accessibilityFaults(page) {
+    const require = createRequire(import.meta.url);
+    if (!(await page.evaluate(() => "axe" in window))) {
+        await page.evaluate(await readFile(require.resolve("axe-core/axe.min.js"), "utf8"));
+    }
+    return page.evaluate(
+        async () => (await window.axe.run(document))
+                        .violations.map(
+                            (fault) => `${fault.id}: ${fault.nodes.map((node) => node.target)}`));
+}
+
+for (const [name, viewport] of [["a desktop", DESKTOP], ["a phone", PHONE]]) {
+    test(`on ${name}, axe-core finds no fault after load and after a dialogue`, async () => {
+        const {page} = await open(viewport);
+        assert.deepEqual(await accessibilityFaults(page), [], "after load");
+        await byKeys.type(page, "1\r2\r1\r1\r-3\r0\r");
+        await page.waitForFunction(() => !document.getElementById("picture").hidden);
+        assert.deepEqual(await accessibilityFaults(page), [], "after a dialogue");
+        await page.close();
+    });
+
+    test(`on ${name}, nothing moves as the page loads`, async () => {
+        const {page} = await open(viewport);
+        // The program has started and the terminal shows its prompt; give it a moment more.
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        const shift = await page.evaluate(
+            () => new Promise((resolve) => {
+                new PerformanceObserver(
+                    (list) => resolve(list.getEntries().reduce(
+                        (sum, entry) => sum + (entry.hadRecentInput ? 0 : entry.value), 0)))
+                    .observe({type: "layout-shift", buffered: true});
+                setTimeout(() => resolve(0), 200);
+            }));
+        assert.equal(shift, 0);
+        await page.close();
+    });
+}
+
+test("after the window narrows, or a phone turns, the page does not scroll sideways", async () => {
+    const {page} = await open({...PHONE, width: 740, height: 393});
+    // The cursor far to the right, where the terminal's input area follows it.
+    await byKeys.type(page, "1234567890123456789");
+    const fits = () =>
+        page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth);
+    for (const viewport
+             of [{...PHONE, width: 375, height: 740}, {...PHONE, width: 740, height: 393}, PHONE]) {
+        await page.setViewport(viewport);
+        assert.ok(await fits(), `at ${viewport.width} px`);
+        await byKeys.type(page, "5");
+        assert.ok(await fits(), `at ${viewport.width} px, after a key`);
+    }
+    await page.close();
+});
+
+test("the buttons end the input and stop the program, by keyboard and by touch", async () => {
+    const ended = await runNative([typed(ask, "\x04")]);
+    const {page} = await open(PHONE);
+    const columns = await columnsOf(page);
+    const names = await page.$$eval(
+        "#keys button",
+        (buttons) => buttons.map((button) => [button.textContent, button.disabled]));
+    assert.deepEqual(names, [["End input (Ctrl-D)", false], ["Stop (Ctrl-C)", false]]);
+    // Tab leaves the terminal for the first of them; Enter presses it: the end of the input.
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "end-input");
+    await page.keyboard.press("Enter");
+    const endedScreen = [...screenOf(ended.output, columns), ...told(ended.status)];
+    await waitForScreen(page, endedScreen, 0, "End input");
+    assert.deepEqual(
+        await page.$$eval("#keys button", (buttons) => buttons.map((button) => button.disabled)),
+        [true, true], "no run, no buttons");
+    // A new run, and a tap on Stop.
+    const from = endedScreen.length + 1;
+    await page.focus(".xterm-helper-textarea");
+    await byKeys.type(page, "\r1\r");
+    await waitForScreen(page, [`${ask}1`, ...ready, count], from, "the next run");
+    await page.tap("#stop");
+    await waitForScreen(page, [`${ask}1`, ...ready, `${count}^C`, ...told(130)], from, "Stop");
+    // Shift-Tab from the first button goes back to the terminal.
+    await page.focus("#end-input");
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("Tab");
+    await page.keyboard.up("Shift");
+    assert.ok(await page.evaluate(
+        () => document.activeElement.classList.contains("xterm-helper-textarea")));
+    await page.close();
+});
+
+// WCAG's contrast ratio of two colours given as rgb(...).
+function contrast(first, second) {
+    const luminance = (colour) => {
+        const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((part) => {
+            const c = Number(part) / 255;
+            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+    return (light + 0.05) / (dark + 0.05);
+}
+
+test("the focus ring, and the terminal's text, stand out from what is around them", async () => {
+    const {page} = await open(DESKTOP);
+    const colours = async (selector) =>
+        page.evaluate((selector) => ({
+                          ring: getComputedStyle(document.querySelector(selector)).outlineColor,
+                          style: getComputedStyle(document.querySelector(selector)).outlineStyle,
+                          around: getComputedStyle(document.body).backgroundColor,
+                      }),
+                      selector);
+    const terminal = await colours("#terminal");
+    assert.equal(terminal.style, "solid");
+    assert.ok(contrast(terminal.ring, terminal.around) >= 3, JSON.stringify(terminal));
+    await page.keyboard.press("Tab");
+    const button = await colours("#end-input:focus-visible");
+    assert.ok(contrast(button.ring, button.around) >= 3, JSON.stringify(button));
+    // The status lines after a run, which axe-core cannot see: the terminal's rows are the
+    // transcript's to tell.
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => [...document.querySelectorAll(".xterm-rows span")].some(
+                                   (span) => span.textContent.includes("Press Enter")));
+    const status = await page.evaluate(() => {
+        const spans = [...document.querySelectorAll(".xterm-rows span")];
+        const span = spans.find((element) => element.textContent.includes("Press Enter"));
+        return {
+            text: getComputedStyle(span).color,
+            ground: getComputedStyle(document.getElementById("terminal")).backgroundColor,
+        };
+    });
+    assert.ok(contrast(status.text, status.ground) >= 4.5, JSON.stringify(status));
+    await page.close();
+});
+
+// An on-screen keyboard takes the bottom of the screen: the row the cursor is on must stay above
+// it, in a run that goes on and in a new one, before its first key.
+test("the prompt stays in view above an on-screen keyboard", async () => {
+    const {page} = await open(PHONE);
+    const cursorInView = () => page.evaluate(() => {
+        const rows = document.querySelectorAll(".xterm-rows > div");
+        const row = [...rows].findLast((element) => element.textContent.trim() !== "");
+        const view = window.visualViewport;
+        const {top, bottom} = row.getBoundingClientRect();
+        return top >= view.offsetTop && bottom <= view.offsetTop + view.height;
+    });
+    await page.focus(".xterm-helper-textarea");
+    await page.setViewport({...PHONE, height: PHONE.height - 330});
+    await byKeys.type(page, "2\r3\r0\r0\r1\r1\r");
+    await waitForScreen(
+        page, [`${ask}2`, ...ready, `${count}3`, "X[0]:0", "Y[0]:0", "X[1]:1", "Y[1]:1", "X[2]:"],
+        0, "work 2");
+    assert.ok(await cursorInView(), "in the run");
+    await byKeys.type(page, "2\r2\r0\r");
+    await waitForScreen(page, told(0), 14, "the end");
+    await byKeys.type(page, "\r");
+    await waitForScreen(page, [ask], 17, "the next run");
+    assert.ok(await cursorInView(), "in the next run, before a key");
+    await page.close();
+});
+
+test("no request left the server, none missed a file, and no script failed", () => {
+    assert.deepEqual(record.elsewhere, []);
+    assert.deepEqual(served.missing, []);
+    assert.deepEqual(record.errors, []);
+});

@@ -173,13 +173,12 @@ char* shortest_decimal(float value, char* text) {
         digits[k] = digits[count - 1 - k];
         digits[count - 1 - k] = c;
     }
-    for (; count > 1 && digits[count - 1] == '0'; --count) {
-        ++step;
-    }
+    // The largest step that fits came first, so the digits end in no 0.
     int magnitude = step + count - 1;
-    // As std::to_chars chooses: scientific only where it is shorter.
+    // As std::to_chars chooses: scientific only where it is shorter. A float's power of ten has
+    // two digits at most.
     int absolute = magnitude < 0 ? -magnitude : magnitude;
-    int scientific_length = count + (count > 1 ? 1 : 0) + 2 + (absolute < 100 ? 2 : 3);
+    int scientific_length = count + (count > 1 ? 1 : 0) + 4;
     int fixed_length = magnitude >= count - 1 ? magnitude + 1
                        : magnitude >= 0       ? count + 1
                                               : count + 1 - magnitude;
@@ -192,10 +191,7 @@ char* shortest_decimal(float value, char* text) {
         }
         *at++ = 'e';
         *at++ = magnitude < 0 ? '-' : '+';
-        if (absolute >= 100) {
-            *at++ = static_cast<char>('0' + absolute / 100);
-        }
-        *at++ = static_cast<char>('0' + absolute / 10 % 10);
+        *at++ = static_cast<char>('0' + absolute / 10);
         *at++ = static_cast<char>('0' + absolute % 10);
     } else if (magnitude >= count - 1 && v.exponent >= 0) {
         // A whole float written without a point shows all its digits, as printf's %.0f does,

@@ -20,7 +20,6 @@ namespace {
 // exact quotient, to a hundredth of a pixel.
 constexpr int binary_scale = 149;
 constexpr int decimal_scale = 46;
-constexpr int largest_step_exponent = 39;
 
 // The plot is a square, as many pixels across as up, at most this many steps on a side.
 constexpr long long plot_pixels = 480;
@@ -60,10 +59,8 @@ struct step_t {
 };
 
 step_t step_of(std::uint32_t digit, int exponent) {
-    return {digit, exponent,
-            exact_integer_t(digit)
-                .times_power_of_ten(exponent + decimal_scale)
-                .shifted_left(binary_scale)};
+    exact_integer_t decimal = exact_integer_t(digit).times_power_of_ten(exponent + decimal_scale);
+    return {digit, exponent, decimal.shifted_left(binary_scale)};
 }
 
 // The largest whole number of steps not above `value`: divided by the step's factors one by
@@ -132,14 +129,14 @@ frame_t frame_for(const std::vector<picture_t::dot_t>& dots) {
     // step it finds is never smaller than a sixth of the range.
     exact_integer_t size = range.is_zero() ? least : range;
     int start = (size.bit_length() - binary_scale - 1) * 30103 / 100000 - decimal_scale - 3;
-    frame_t frame{step_of(1, largest_step_exponent), 0, 0, 1};
-    for (int exponent = start < -decimal_scale ? -decimal_scale : start;
-         exponent <= largest_step_exponent; ++exponent) {
+    // It ends by 5e39 at the latest, a step that holds any floats.
+    for (int exponent = std::max(start, -decimal_scale);; ++exponent) {
         for (std::uint32_t digit : {1u, 2u, 5u}) {
             step_t step = step_of(digit, exponent);
             if (step.exact.times(4) < least) {
                 continue;
             }
+            frame_t frame{step, 0, 0, 0};
             long long last_x = 0;
             long long last_y = 0;
             ticks_around(across, step, frame.first_x, last_x);
@@ -151,27 +148,21 @@ frame_t frame_for(const std::vector<picture_t::dot_t>& dots) {
                 // An axis that needs fewer steps has the dots in its middle.
                 frame.first_x -= (frame.steps - steps_x) / 2;
                 frame.first_y -= (frame.steps - steps_y) / 2;
-                frame.step = step;
                 return frame;
             }
         }
     }
-    return frame;
 }
 
 // A length in hundredths of a pixel, written as short as it can be: 12300 as 123, 12350 as
-// 123.5.
+// 123.5. Everything drawn lies in the picture, so none is below 0.
 struct px {
     long long hundredths;
 };
 
 writer_t& operator<<(writer_t& out, px length) {
-    long long size = length.hundredths < 0 ? -length.hundredths : length.hundredths;
-    if (length.hundredths < 0) {
-        out << '-';
-    }
-    out << size / 100;
-    long long part = size % 100;
+    out << length.hundredths / 100;
+    long long part = length.hundredths % 100;
     if (part != 0) {
         out << '.' << static_cast<char>('0' + part / 10);
         if (part % 10 != 0) {
@@ -624,10 +615,6 @@ picture_file_t::~picture_file_t() {
     }
 }
 
-void picture_file_t::fail() {
-    fail(std::strerror(errno));
-}
-
 void picture_file_t::fail(const std::string& why) {
     // The whole path, escaped: the one to mend may differ from another only at its end.
     reason = "cannot write " + quoted(path, '\'', path.size()) + ": " + why;
@@ -637,7 +624,7 @@ bool picture_file_t::open(const std::string& where) {
     path = where;
     file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        fail();
+        fail(std::strerror(errno));
     }
     return file != nullptr;
 }
@@ -649,11 +636,11 @@ bool picture_file_t::write(const picture_t& picture) {
     out.flush();
     std::FILE* written = file;
     file = nullptr;
+    // Each write is sent to the system at once, so a close fails only where the system loses
+    // what it took, as a network's file system may.
     bool closed = std::fclose(written) == 0;
-    if (out.failed()) {
-        fail(out.error());
-    } else if (!closed) {
-        fail();
+    if (out.failed() || !closed) {
+        fail(out.failed() ? out.error() : std::strerror(errno));
     }
     return !out.failed() && closed;
 }

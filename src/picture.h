@@ -50,8 +50,7 @@ class picture_file_t {
     }
 
   private:
-    // Keeps why the file cannot be written: the system's reason for the last call, or `why`.
-    void fail();
+    // Keeps why the file cannot be written.
     void fail(const std::string& why);
 
     std::string path;

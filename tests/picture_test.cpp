@@ -5,8 +5,10 @@
 // its dot is, inside the frame; the answer in the title; and no more than 40 KiB.
 #include "dialogue_text.h"
 #include "dots_process.h"
+#include "picture.h"
 #include "svg_reading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +34,8 @@ struct picture_row {
     // The class of the dots the answer names, and their indices.
     std::string named_class;
     std::vector<int> named;
-    bool input_failed = false;
+    // After failed input, why, as standard error tells it.
+    std::string failure = "";
 };
 
 // Work 1 on 150 dots, cut to 100: (i - 50, 37 - i / 2), counted where their sum is above 0.
@@ -128,7 +131,15 @@ const picture_row rows[] = {
      "1 dot(s) found.",
      "counted",
      {0},
-     true},
+     "not a number: \"x\""},
+    // What was typed stands in the caption as it was typed, escaped for XML.
+    {"failed_entry_of_xml_s_own_characters",
+     "1\n2\n1 2\n3 <&\">\n",
+     {{1, 2}, {3, 0}},
+     "2 dot(s) found.",
+     "counted",
+     {0, 1},
+     "not a number: \"<&\\\">\""},
 };
 
 void PrintTo(const picture_row& row, std::ostream* os) {
@@ -233,7 +244,10 @@ TEST_P(picture, shows_what_the_work_used) {
         }
     }
     EXPECT_TRUE(text::starts_with(title, row.answer + " ")) << title;
-    EXPECT_EQ(svg.find("The input failed: ") != std::string::npos, row.input_failed);
+    EXPECT_EQ(title.find("The input failed: " + row.failure + ".") != std::string::npos,
+              !row.failure.empty())
+        << title;
+    EXPECT_EQ(svg.find("The input failed") != std::string::npos, !row.failure.empty());
 
     // One scale, read off the first and last ticks of each axis; up the picture is up.
     std::vector<tick> across = ticks(elements, "x");
@@ -282,7 +296,7 @@ TEST_P(picture, has_the_same_bytes_on_every_platform) {
     std::string there = folder.file("platform.svg");
     run_with(GetParam().input, {"--plot", here}, true);
     dots_run run = run_with(GetParam().input, {"--plot=" + there});
-    EXPECT_EQ(run.status, GetParam().input_failed ? 1 : 0) << run.errors;
+    EXPECT_EQ(run.status, GetParam().failure.empty() ? 0 : 1) << run.errors;
     EXPECT_EQ(contents(there), contents(here));
 }
 
@@ -342,6 +356,19 @@ TEST(plot_on_a_full_device, after_failed_input_tells_both) {
     EXPECT_EQ(plotted.status, 1);
     EXPECT_EQ(plotted.errors, "dots: not a number: \"x\"\n"
                               "dots: cannot write '/dev/full': No space left on device\n");
+}
+
+// A picture's file opened and never written, should the run end first, is closed, empty.
+TEST(picture_file, opened_and_never_written_is_closed_empty) {
+    picture_folder folder;
+    std::string path = folder.file("dots.svg");
+    {
+        picture_file_t file;
+        ASSERT_TRUE(file.open(path));
+        EXPECT_TRUE(file.is_open());
+    }
+    EXPECT_EQ(access(path.c_str(), F_OK), 0);
+    EXPECT_EQ(contents(path), "");
 }
 
 // --help wins over --plot, which then makes no file.

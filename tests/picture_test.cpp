@@ -16,6 +16,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -259,6 +260,96 @@ TEST_P(picture, shows_what_the_work_used) {
     EXPECT_GT(scale, 0);
     EXPECT_NEAR(scale_up, scale, scale * 1e-9);
 
+    // From a point of the picture to the plane's, and back.
+    auto plane_x = [&](double x) { return across[0].value + (x - across[0].at) / scale; };
+    auto plane_y = [&](double y) { return up[0].value + (up[0].at - y) / scale; };
+    double step = (across.back().value - across[0].value) / static_cast<double>(across.size() - 1);
+    EXPECT_TRUE(across.size() >= 5 && across.size() <= 7) << across.size() - 1 << " steps";
+    EXPECT_EQ(up.size(), across.size());
+    // Dots all on one spot stand in a frame that tells where it lies: a step of a quarter of
+    // their largest coordinate at least.
+    bool one_spot = !row.dots.empty();
+    float largest = 0;
+    for (const dot& d : row.dots) {
+        one_spot = one_spot && d.x == row.dots[0].x && d.y == row.dots[0].y;
+        largest = std::max({largest, std::fabs(d.x), std::fabs(d.y)});
+    }
+    if (one_spot) {
+        EXPECT_GE(step * 4, largest * (1 - 1e-9)) << step;
+    }
+
+    // Work 1's line y = -x from edge to edge of the frame, with the side above it shaded;
+    // work 2's line from one chosen dot to the other.
+    std::vector<const svg_element*> lines;
+    const svg_element* shade = nullptr;
+    for (const svg_element& element : elements) {
+        lines.push_back(element.name == "line" ? &element : nullptr);
+        shade = element.name == "polygon" ? &element : shade;
+    }
+    lines.erase(std::remove(lines.begin(), lines.end(), nullptr), lines.end());
+    auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
+    double tolerance = 0.02 / scale;
+    if (row.named_class == "counted" && !lines.empty()) {
+        ASSERT_EQ(lines.size(), 1u);
+        for (const char* end : {"1", "2"}) {
+            double x = plane_x(number((*lines[0])[std::string("x") + end]));
+            double y = plane_y(number((*lines[0])[std::string("y") + end]));
+            EXPECT_NEAR(x + y, 0, tolerance);
+            bool on_the_frame = std::fabs(x - across[0].value) < tolerance ||
+                                std::fabs(x - across.back().value) < tolerance ||
+                                std::fabs(y - up[0].value) < tolerance ||
+                                std::fabs(y - up.back().value) < tolerance;
+            EXPECT_TRUE(on_the_frame) << x << ", " << y;
+        }
+    }
+    if (shade != nullptr) {
+        std::string points = (*shade)["points"];
+        for (char& c : points) {
+            c = c == ',' ? ' ' : c;
+        }
+        std::istringstream read(points);
+        for (double x = 0, y = 0; read >> x >> y;) {
+            EXPECT_GE(plane_x(x) + plane_y(y), -tolerance) << x << ", " << y;
+        }
+    }
+    if (row.named_class == "chosen") {
+        ASSERT_EQ(lines.size(), 1u);
+        std::vector<double> ends = {number((*lines[0])["x1"]), number((*lines[0])["y1"]),
+                                    number((*lines[0])["x2"]), number((*lines[0])["y2"])};
+        std::vector<double> chosen;
+        for (const svg_element& circle : circles) {
+            if (circle.has_class("chosen")) {
+                chosen.push_back(number(circle["cx"]));
+                chosen.push_back(number(circle["cy"]));
+            }
+        }
+        EXPECT_EQ(ends, chosen);
+    }
+
+    // One label at each spot, which lists the indices of the dots there.
+    std::vector<std::string> labels;
+    for (const svg_element& element : elements) {
+        if (element.name == "text" && !element.has_class("x-tick") &&
+            !element.has_class("y-tick") && element["font-size"].empty() &&
+            element["fill"].empty()) {
+            labels.push_back(element.text);
+        }
+    }
+    std::vector<std::string> spots;
+    for (std::size_t i = 0; i < row.dots.size(); ++i) {
+        std::string indices;
+        bool first = true;
+        for (std::size_t j = 0; j < row.dots.size(); ++j) {
+            bool same = row.dots[j].x == row.dots[i].x && row.dots[j].y == row.dots[i].y;
+            first = first && !(same && j < i);
+            indices += same ? (indices.empty() ? "" : ", ") + std::to_string(j) : "";
+        }
+        if (first) {
+            spots.push_back(indices);
+        }
+    }
+    EXPECT_EQ(labels, spots);
+
     ASSERT_EQ(circles.size(), row.dots.size());
     for (std::size_t k = 0; k < circles.size(); ++k) {
         const svg_element& circle = circles[k];
@@ -356,6 +447,25 @@ TEST(plot_on_a_full_device, after_failed_input_tells_both) {
     EXPECT_EQ(plotted.status, 1);
     EXPECT_EQ(plotted.errors, "dots: not a number: \"x\"\n"
                               "dots: cannot write '/dev/full': No space left on device\n");
+}
+
+// The picture is whole once the answer is shown, while the program waits for its last entry,
+// so that it can be opened then.
+TEST(plot_during_the_final_wait, is_whole) {
+    picture_folder folder;
+    std::string path = folder.file("dots.svg");
+    dots_options options;
+    options.arguments = {"--plot", path};
+    dots_process dots(options);
+    ASSERT_TRUE(dots.send("1\n1\n1 1\n"));
+    ASSERT_TRUE(dots.wait_for("1 dot(s) found.\n"));
+    dots.drain(100ms);
+    std::string picture = contents(path);
+    EXPECT_TRUE(text::ends_with(picture, "</svg>\n")) << picture.size() << " bytes";
+    dots.send("0\n");
+    dots.close_input();
+    EXPECT_EQ(dots.finish(), 0);
+    EXPECT_EQ(contents(path), picture);
 }
 
 // A picture's file opened and never written, should the run end first, is closed, empty.

@@ -7,42 +7,18 @@
 // DOTS_FIREFOX names the browser: the firefox-esr that Debian's package installs, as
 // `dpkg -L firefox-esr` lists it, /usr/lib/firefox-esr/firefox-esr.
 import assert from "node:assert/strict";
-import {after, before, test} from "node:test";
+import {test} from "node:test";
 
-import {
-    converse,
-    dialogues,
-    launch,
-    openPage,
-    runNative,
-    serve,
-    site,
-    skipWithoutSite
-} from "./page_driver.mjs";
+import {converse, dialogues, runNative, session, skipWithoutSite} from "./page_driver.mjs";
 
 skipWithoutSite();
 
-let served;
-let firefox;
-const record = {
-    elsewhere: [],
-    errors: []
-};
-
-before(async () => {
-    served = await serve(site);
-    firefox = await launch("firefox");
-});
-
-after(async () => {
-    await firefox?.close();
-    served?.server.close();
-});
+const browsing = session("firefox");
 
 for (const dialogue of dialogues) {
     test(dialogue.name, async () => {
         const nativeRun = await runNative(dialogue.steps, {picture: true});
-        const {page} = await openPage(firefox.browser, served, record);
+        const {page} = await browsing.open();
         await converse(page, dialogue, nativeRun, 0);
         const saved = await page.$eval("#save-picture", (link) => {
             const text = atob(link.href.slice(link.href.indexOf(",") + 1));
@@ -53,8 +29,4 @@ for (const dialogue of dialogues) {
     });
 }
 
-test("no request left the server, none missed a file, and no script failed", () => {
-    assert.deepEqual(record.elsewhere, []);
-    assert.deepEqual(served.missing, []);
-    assert.deepEqual(record.errors, []);
-});
+browsing.holdTheRecord();

@@ -8,6 +8,7 @@ import {mkdtemp, readFile, rm} from "node:fs/promises";
 import {createServer} from "node:http";
 import {tmpdir} from "node:os";
 import {extname, join, resolve, sep} from "node:path";
+import {after, before, test} from "node:test";
 import {gzipSync} from "node:zlib";
 
 export const site = process.env.DOTS_SITE && resolve(process.env.DOTS_SITE);
@@ -382,4 +383,29 @@ export async function openPage(browser, served, record, viewport = {
     await waitForScreen(page, [ask], 0, "the first prompt");
     const firstPrompt = await page.evaluate(() => performance.now());
     return {page, firstPrompt};
+}
+
+// The site served and a browser launched for a test file's tests, both closed after them: the
+// session's `open(viewport)` opens a page of the site, and the last test holds what must never
+// happen: no request off the server, none for a file the site lacks, and no script error or
+// console message.
+export function session(kind = "chromium") {
+    const state = {record: {elsewhere: [], errors: []}};
+    before(async () => {
+        state.served = await serve(site);
+        state.browser = await launch(kind);
+    });
+    after(async () => {
+        await state.browser?.close();
+        state.served?.server.close();
+    });
+    state.open = (viewport) =>
+        openPage(state.browser.browser, state.served, state.record, viewport);
+    state.holdTheRecord = () =>
+        test("no request left the server, none missed a file, and no script failed", () => {
+            assert.deepEqual(state.record.elsewhere, []);
+            assert.deepEqual(state.served.missing, []);
+            assert.deepEqual(state.record.errors, []);
+        });
+    return state;
 }

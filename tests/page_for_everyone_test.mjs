@@ -9,7 +9,7 @@
 import assert from "node:assert/strict";
 import {readFile} from "node:fs/promises";
 import {createRequire} from "node:module";
-import {after, before, test} from "node:test";
+import {test} from "node:test";
 
 import {
     ask,
@@ -18,13 +18,10 @@ import {
     converse,
     count,
     dialogues,
-    launch,
-    openPage,
     ready,
     runNative,
     screenOf,
-    serve,
-    site,
+    session,
     skipWithoutSite,
     told,
     typed,
@@ -45,24 +42,9 @@ const DESKTOP = {
     height: 900
 };
 
-let served;
-let chromium;
-const record = {
-    elsewhere: [],
-    errors: []
-};
+const browsing = session();
 
-before(async () => {
-    served = await serve(site);
-    chromium = await launch("chromium");
-});
-
-after(async () => {
-    await chromium?.close();
-    served?.server.close();
-});
-
-const open = (viewport) => openPage(chromium.browser, served, record, viewport);
+const open = (viewport) => browsing.open(viewport);
 
 // Splits keys as the terminal takes them into runs of text and the single keys between them.
 function pieces(keys) {
@@ -166,8 +148,8 @@ const deliveries = [
              deleteBackward),
     delivery("input events a word at a time", (page, client, text) => insert(text)(page, client),
              lineBreak, deleteBackward),
-    // Android's keyboards: a keydown of code 229, the text after the browser has answered it, or
-    // before, each sent without waiting for the other.
+    // Android's keyboards: a keydown of code 229, the text after the browser has answered it,
+    // or before, each sent without waiting for the other.
     delivery("229 keydowns, the text after", eachCharacter(async (page, client, c) => {
                  await android("keyDown")(page, client);
                  await insert(c)(page, client);
@@ -359,8 +341,8 @@ test("the focus ring, and the terminal's text, stand out from what is around the
     await page.close();
 });
 
-// An on-screen keyboard takes the bottom of the screen: the row the cursor is on must stay above
-// it, in a run that goes on and in a new one, before its first key.
+// An on-screen keyboard takes the bottom of the screen: the row the cursor is on must stay
+// above it, in a run that goes on and in a new one, before its first key.
 test("the prompt stays in view above an on-screen keyboard", async () => {
     const {page} = await open(PHONE);
     const cursorInView = () => page.evaluate(() => {
@@ -385,8 +367,4 @@ test("the prompt stays in view above an on-screen keyboard", async () => {
     await page.close();
 });
 
-test("no request left the server, none missed a file, and no script failed", () => {
-    assert.deepEqual(record.elsewhere, []);
-    assert.deepEqual(served.missing, []);
-    assert.deepEqual(record.errors, []);
-});
+browsing.holdTheRecord();

@@ -42,12 +42,7 @@ class console_on_text {
     // All that the console has written.
     std::string output() {
         console.flush();
-        std::string written;
-        std::rewind(file);
-        for (int c; (c = std::fgetc(file)) != EOF;) {
-            written += static_cast<char>(c);
-        }
-        return written;
+        return all_of(file);
     }
 
   private:

@@ -16,7 +16,7 @@ import assert from "node:assert/strict";
 import {spawn} from "node:child_process";
 import {readdir, readFile} from "node:fs/promises";
 import {dirname, join, relative} from "node:path";
-import {after, before, test} from "node:test";
+import {test} from "node:test";
 import {gzipSync} from "node:zlib";
 
 import {
@@ -26,14 +26,12 @@ import {
     converse,
     count,
     dialogues,
-    launch,
     native,
-    openPage,
     pasted,
     ready,
     runNative,
     screenOf,
-    serve,
+    session,
     site,
     skipWithoutSite,
     told,
@@ -50,24 +48,9 @@ async function filesUnder(folder) {
         .map((entry) => join(entry.parentPath ?? entry.path, entry.name));
 }
 
-let served;
-let chromium;
-const record = {
-    elsewhere: [],
-    errors: []
-};
+const browsing = session();
 
-before(async () => {
-    served = await serve(site);
-    chromium = await launch("chromium");
-});
-
-after(async () => {
-    await chromium?.close();
-    served?.server.close();
-});
-
-const open = (viewport) => openPage(chromium.browser, served, record, viewport);
+const open = (viewport) => browsing.open(viewport);
 
 // The picture's bytes behind the page's "Save picture" link.
 const savedPicture = (page) => page.$eval("#save-picture", (link) => {
@@ -215,8 +198,4 @@ test("at a phone's width the page does not scroll sideways, its picture shown", 
     await page.close();
 });
 
-test("no request left the server, none missed a file, and no script failed", () => {
-    assert.deepEqual(record.elsewhere, []);
-    assert.deepEqual(served.missing, []);
-    assert.deepEqual(record.errors, []);
-});
+browsing.holdTheRecord();

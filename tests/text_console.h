@@ -30,6 +30,16 @@ class text_source : public input_source_t {
     std::size_t given = 0;
 };
 
+// All that has been written to `file`, read back from its start.
+inline std::string all_of(std::FILE* file) {
+    std::string written;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;) {
+        written += static_cast<char>(c);
+    }
+    return written;
+}
+
 // A console over a text, whose output goes to a file that output() reads back.
 class text_console {
   public:
@@ -48,12 +58,7 @@ class text_console {
     }
     std::string output() {
         console.flush();
-        std::string written;
-        std::rewind(file);
-        for (int c; (c = std::fgetc(file)) != EOF;) {
-            written += static_cast<char>(c);
-        }
-        return written;
+        return all_of(file);
     }
 
     text_source source;

@@ -72,7 +72,8 @@ exact_integer_t operator+(const exact_integer_t& a, const exact_integer_t& b) {
 
 exact_integer_t operator-(const exact_integer_t& a, const exact_integer_t& b) {
     exact_integer_t negated = b;
-    negated.sign = !b.sign && b.size > 0;
+    // A 0 so signed is no matter: a sum never keeps the sign of a 0.
+    negated.sign = !b.sign;
     return a + negated;
 }
 

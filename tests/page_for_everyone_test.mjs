@@ -258,6 +258,16 @@ test("after the window narrows, or a phone turns, the page does not scroll sidew
         assert.ok(await fits(), `at ${viewport.width} px`);
         await byKeys.type(page, "5");
         assert.ok(await fits(), `at ${viewport.width} px, after a key`);
+        // The terminal takes the new width, as many columns as a page opened at it has, and
+        // its lines wrap there.
+        const {page: other} = await open(viewport);
+        const columns = await columnsOf(page);
+        assert.equal(columns, await columnsOf(other), `at ${viewport.width} px`);
+        await other.close();
+        const longest = await page.evaluate(
+            () => Math.max(...Array.from(document.getElementById("transcript").children,
+                                         (line) => line.textContent.trimEnd().length)));
+        assert.ok(longest <= columns, `${longest} characters on a line of ${columns} columns`);
     }
     await page.close();
 });
@@ -293,6 +303,20 @@ test("the buttons end the input and stop the program, by keyboard and by touch",
     await page.keyboard.up("Shift");
     assert.ok(await page.evaluate(
         () => document.activeElement.classList.contains("xterm-helper-textarea")));
+    await page.close();
+});
+
+// The program's output is told to assistive technology as it comes; what is typed is not, which a
+// screen reader tells itself.
+test("new output is told, and what is typed is not", async () => {
+    const {page} = await open(DESKTOP);
+    await byKeys.type(page, "7\r1\r");
+    await waitForScreen(page, [`${ask}7`, `${ask}1`, ...ready, count], 0, "work 1");
+    const told =
+        await page.$$eval("#announce > *", (pieces) => pieces.map((piece) => piece.textContent));
+    // Each write a piece, the last three kept.
+    assert.deepEqual(told, [`${ready[0]}\n`, `${ready[1]}\n`, count]);
+    assert.ok(!told.includes("7") && !told.includes("1"), JSON.stringify(told));
     await page.close();
 });
 

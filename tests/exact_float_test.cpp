@@ -55,11 +55,14 @@ float read_back(const std::string& text) {
 }
 
 // The floats where writing one goes wrong: zeros, the ends of the range, every power of two,
-// where the gap below is half the gap above, their neighbours, and numbers typed often.
+// where the gap below is half the gap above, their neighbours, and numbers typed often; and a
+// float with an even significand whose shortest decimal is the halfway point to the one below,
+// 1.96608e+15 for 14648438 times 2^27, which reading rounds to it, to even.
 std::vector<float> edge_floats() {
     std::vector<float> floats = {0.0f,   -0.0f,       FLT_MIN,     FLT_MAX,         -FLT_MAX,
                                  0.1f,   16777216.0f, 16777217.0f, 1e-45f,          3e38f,
                                  1e-30f, 123.456f,    -734.37f,    0x1.fffffep-127f};
+    floats.push_back(std::ldexp(14648438.0f, 27));
     for (int power = -149; power <= 127; ++power) {
         float value = std::ldexp(1.0f, power);
         floats.push_back(value);

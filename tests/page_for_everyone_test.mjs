@@ -90,8 +90,10 @@ function delivery(name, text, enter, erase, settle = async () => {}) {
 
 const press = (key) => (page) => page.keyboard.press(key);
 const insert = (text) => (page, client) => client.send("Input.insertText", {text});
-const android = (type) => (page, client) =>
-    client.send("Input.dispatchKeyEvent", {type, windowsVirtualKeyCode: 229, key: "Unidentified"});
+// A keydown of code 229, for text or, as some keyboards tell them, for Enter or Backspace: the
+// input event that follows says what it was.
+const android = (type, key = "Unidentified") => (page, client) =>
+    client.send("Input.dispatchKeyEvent", {type, windowsVirtualKeyCode: 229, key});
 const eachCharacter = (type) => async (page, client, text) => {
     for (const character of text) {
         await type(page, client, character);
@@ -156,11 +158,11 @@ const deliveries = [
                  await android("keyUp")(page, client);
              }),
              async (page, client) => {
-                 await android("keyDown")(page, client);
+                 await android("keyDown", "Enter")(page, client);
                  await lineBreak(page);
              },
              async (page, client) => {
-                 await android("keyDown")(page, client);
+                 await android("keyDown", "Backspace")(page, client);
                  await deleteBackward(page);
              }),
     delivery("229 keydowns, the text before", eachCharacter(async (page, client, c) => {
@@ -377,7 +379,8 @@ test("the prompt stays in view above an on-screen keyboard", async () => {
         return top >= view.offsetTop && bottom <= view.offsetTop + view.height;
     });
     await page.focus(".xterm-helper-textarea");
-    await page.setViewport({...PHONE, height: PHONE.height - 330});
+    // The keyboard takes more than half the screen, so that a new run's prompt comes below it.
+    await page.setViewport({...PHONE, height: PHONE.height - 450});
     await byKeys.type(page, "2\r3\r0\r0\r1\r1\r");
     await waitForScreen(
         page, [`${ask}2`, ...ready, `${count}3`, "X[0]:0", "Y[0]:0", "X[1]:1", "Y[1]:1", "X[2]:"],

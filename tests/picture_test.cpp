@@ -277,6 +277,44 @@ TEST_P(picture, shows_what_the_work_used) {
     if (one_spot) {
         EXPECT_GE(step * 4, largest * (1 - 1e-9)) << step;
     }
+    // The step is the smallest round one that frames the dots: the round step below it would
+    // need more than 6 steps, or be less than a quarter of one spot's largest coordinate.
+    if (!row.dots.empty()) {
+        // The round step below this one: half of 1 or 2, two fifths of 5.
+        double leading = step / std::pow(10.0, std::floor(std::log10(step)));
+        long double lower = leading < 3 ? step / 2 : step * 2 / 5;
+        auto steps_for = [&](auto coordinate) {
+            long double low = coordinate(row.dots[0]);
+            long double high = low;
+            for (const dot& d : row.dots) {
+                low = std::min<long double>(low, coordinate(d));
+                high = std::max<long double>(high, coordinate(d));
+            }
+            return std::ceil((4 * high + lower) / (4 * lower)) -
+                   std::floor((4 * low - lower) / (4 * lower));
+        };
+        long double needed = std::max({steps_for([](const dot& d) { return d.x; }),
+                                       steps_for([](const dot& d) { return d.y; }), 4.0L});
+        EXPECT_TRUE(needed > 6 || (one_spot && lower * 4 < largest))
+            << "a step of " << lower << " frames the dots too";
+    }
+    // The axis that needs fewer steps has the dots in its middle: their gaps to its two ends
+    // differ by a step at most.
+    for (const auto& [ticks, coordinate] : {std::pair{&across, +[](const dot& d) { return d.x; }},
+                                            std::pair{&up, +[](const dot& d) { return d.y; }}}) {
+        if (row.dots.empty()) {
+            break;
+        }
+        double low = coordinate(row.dots[0]);
+        double high = low;
+        for (const dot& d : row.dots) {
+            low = std::min<double>(low, coordinate(d));
+            high = std::max<double>(high, coordinate(d));
+        }
+        double before = low - ticks->front().value;
+        double after = ticks->back().value - high;
+        EXPECT_LE(std::fabs(before - after), step * (1 + 1e-9)) << before << " and " << after;
+    }
 
     // Work 1's line y = -x from edge to edge of the frame, with the side above it shaded;
     // work 2's line from one chosen dot to the other.

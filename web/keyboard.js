@@ -124,17 +124,11 @@ export class Keyboard {
         }
     }
 
+    // What is being composed shows as it is typed; sync() leaves the textarea to the input method
+    // until it commits.
     #changed() {
         const keys = keysBetween(this.#held, this.#textarea.value);
         this.#held = this.#textarea.value;
-        if (this.#composing) {
-            // What is being composed shows as it is typed, but the textarea is left to the input
-            // method until it commits.
-            if (keys !== "") {
-                this.#typed(keys);
-            }
-            return;
-        }
         this.#type(keys);
     }
 }

@@ -37,13 +37,10 @@ const terminal = new Terminal({
     theme:
         {background: "#1c1e21", foreground: "#e8e6e3", cursor: "#f0c674", brightBlack: "#a3a8ae"},
 });
-// The lines of the buffer from this one on may have changed since the transcript last followed.
+// The lines of the buffer from this one on may have changed since the transcript last followed:
+// a write starts at the cursor, and none moves it up.
 let changedFrom = 0;
-const tty = new Tty((text) => {
-    const buffer = terminal.buffer.active;
-    changedFrom = Math.min(changedFrom, buffer.baseY + buffer.cursorY);
-    terminal.write(text, follow);
-});
+const tty = new Tty((text) => terminal.write(text, follow));
 const version = element("version");
 // What Enter does when no run is going on: start the next one.
 let startNext = null;

@@ -104,7 +104,9 @@ void ticks_around(const span_t& span, const step_t& step, long long& first, long
 // The frame of the smallest round step at which it holds every dot in at most most_steps steps
 // a side, and at least fewest_steps. Dots all on one spot take a step of at least a quarter of its
 // largest coordinate, so that the frame shows where the spot lies; no dots take -1 to 1 in steps of
-// 0.5.
+// 0.5. Other dots take no step finer than 2^-24 of their largest coordinate, where floats lie
+// farther apart than that: so no tick lies much more than 2^24 steps from 0, and its label no
+// longer than the float's own digits, however near each other dots far from 0 lie.
 frame_t frame_for(const std::vector<picture_t::dot_t>& dots) {
     if (dots.empty()) {
         return {step_of(5, -1), -2, -2, 4};
@@ -124,7 +126,8 @@ frame_t frame_for(const std::vector<picture_t::dot_t>& dots) {
     exact_integer_t range =
         across.high - across.low < up.high - up.low ? up.high - up.low : across.high - across.low;
     // Four times the smallest step that may be taken.
-    exact_integer_t least = range.is_zero() ? (largest.is_zero() ? exact(1) : largest) : 0;
+    exact_integer_t least = range.is_zero() ? (largest.is_zero() ? exact(1) : largest)
+                                            : largest.floor_shifted_right(22);
     // The search starts two powers of ten below the range's own, worked out from its bits: the
     // step it finds is never smaller than a sixth of the range.
     exact_integer_t size = range.is_zero() ? least : range;

@@ -108,6 +108,13 @@ const picture_row rows[] = {
      "2 dot(s) found.",
      "counted",
      {0, 2}},
+    // Dots a few thousand apart on a line far out: a frame no finer than the floats there.
+    {"on_a_line_far_from_0",
+     "2\n2\n-3e38 -3e3\n-3e38 -38\n0\n",
+     {{-3e38f, -3000}, {-3e38f, -38}},
+     "The pair is 0 and 1 points.",
+     "chosen",
+     {0, 1}},
     // 16777217 reads as 16777216 and 0.1 as the float nearest it, which the picture shows.
     {"floats_as_read",
      "2\n2\n16777217 0.1\n-0.1 1e-7\n0\n",
@@ -277,8 +284,11 @@ TEST_P(picture, shows_what_the_work_used) {
     if (one_spot) {
         EXPECT_GE(step * 4, largest * (1 - 1e-9)) << step;
     }
+    // And other dots a step no finer than 2^-24 of it, where floats lie farther apart.
+    EXPECT_GE(std::ldexp(step, 24), largest * (1 - 1e-9)) << step;
     // The step is the smallest round one that frames the dots: the round step below it would
-    // need more than 6 steps, or be less than a quarter of one spot's largest coordinate.
+    // need more than 6 steps, or be less than a quarter of one spot's largest coordinate, or
+    // finer than 2^-24 of the largest coordinate, where floats lie farther apart.
     if (!row.dots.empty()) {
         // The round step below this one: half of 1 or 2, two fifths of 5.
         double leading = step / std::pow(10.0, std::floor(std::log10(step)));
@@ -295,7 +305,8 @@ TEST_P(picture, shows_what_the_work_used) {
         };
         long double needed = std::max({steps_for([](const dot& d) { return d.x; }),
                                        steps_for([](const dot& d) { return d.y; }), 4.0L});
-        EXPECT_TRUE(needed > 6 || (one_spot && lower * 4 < largest))
+        EXPECT_TRUE(needed > 6 || (one_spot && lower * 4 < largest) ||
+                    std::ldexp(lower, 24) < largest)
             << "a step of " << lower << " frames the dots too";
     }
     // The axis that needs fewer steps has the dots in its middle: their gaps to its two ends

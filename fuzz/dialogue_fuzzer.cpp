@@ -18,15 +18,16 @@ int dots_main(int argc, char* argv[]);
 
 namespace {
 
-// The program reads standard input and writes standard output and error itself, through the
-// system, so each run has the three on files: the input written anew, the rest read back.
+// The program reads standard input and writes standard output itself, through the system, so each
+// run has the two on files: the input written anew, the output read back. Its standard error is a
+// file too, but through the `stderr` stream alone, which glibc lets a program assign: descriptor 2
+// stays the fuzzer's, so that a crash's report, the sanitizers' and the fuzzer's own, is seen.
 char input_path[] = "/tmp/dots_fuzz_input_XXXXXX";
 char output_path[] = "/tmp/dots_fuzz_output_XXXXXX";
 char errors_path[] = "/tmp/dots_fuzz_errors_XXXXXX";
 char picture_path[] = "/tmp/dots_fuzz_picture_XXXXXX";
-// The fuzzer's own standard output and error, to be given back after each run.
+// The fuzzer's own standard output, to be given back after each run.
 int fuzzer_output = -1;
-int fuzzer_errors = -1;
 
 void make_file(char* path) {
     int fd = mkstemp(path);
@@ -66,7 +67,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     make_file(errors_path);
     make_file(picture_path);
     fuzzer_output = dup(1);
-    fuzzer_errors = dup(2);
     std::atexit([] {
         unlink(input_path);
         unlink(output_path);
@@ -84,16 +84,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     open_on(input_path, O_RDONLY, 0);
     open_on(output_path, O_WRONLY | O_TRUNC, 1);
-    open_on(errors_path, O_WRONLY | O_TRUNC, 2);
+    std::FILE* fuzzer_errors = stderr;
+    stderr = std::fopen(errors_path, "wb");
+    if (stderr == nullptr) {
+        stderr = fuzzer_errors;
+        std::perror(errors_path);
+        std::abort();
+    }
     // Every run starts afresh: nothing read, written or failed.
     console.restart(nullptr, standard_output_sink());
     char name[] = "dots";
     char plot[] = "--plot";
     char* argv[] = {name, plot, picture_path, nullptr};
     int status = dots_main(3, argv);
-    std::fflush(stderr);
+    std::fclose(stderr);
+    stderr = fuzzer_errors;
     dup2(fuzzer_output, 1);
-    dup2(fuzzer_errors, 2);
 
     const std::string shown = file_text(output_path);
     const std::string told = file_text(errors_path);

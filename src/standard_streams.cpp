@@ -7,18 +7,13 @@ long read_standard_input(char* buffer, std::size_t size) {
     return _read(0, buffer, static_cast<unsigned>(size));
 }
 
-bool write_standard_output(const char* bytes, std::size_t size) {
-    while (size > 0) {
-        int put = _write(1, bytes, static_cast<unsigned>(size));
-        if (put < 0) {
-            return false;
-        }
-        // A write may take less than all, as one to a pipe that a signal interrupts does.
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
+namespace {
+
+long write_some(const char* bytes, std::size_t size) {
+    return _write(1, bytes, static_cast<unsigned>(size));
 }
+
+} // namespace
 #else
 #include <cerrno>
 #include <poll.h>
@@ -43,9 +38,18 @@ long read_standard_input(char* buffer, std::size_t size) {
     }
 }
 
+namespace {
+
+long write_some(const char* bytes, std::size_t size) {
+    return static_cast<long>(write(1, bytes, size));
+}
+
+} // namespace
+#endif
+
 bool write_standard_output(const char* bytes, std::size_t size) {
     while (size > 0) {
-        ssize_t put = write(1, bytes, size);
+        long put = write_some(bytes, size);
         if (put < 0) {
             return false;
         }
@@ -55,4 +59,3 @@ bool write_standard_output(const char* bytes, std::size_t size) {
     }
     return true;
 }
-#endif

@@ -19,6 +19,13 @@ class input_source_t {
     input_source_t& operator=(const input_source_t&) = default;
 };
 
+// The bytes that have come and are not taken yet, [next, end): a record of their own, which the
+// reader moves `next` through, while the rest of the console's input stays its own.
+struct unread_bytes_t {
+    const char* next = nullptr;
+    const char* end = nullptr;
+};
+
 // The console's input: the bytes that have come and are not taken yet, [next, end), which the
 // reader takes straight from its buffer, and more() to ask for what comes after them.
 //
@@ -29,12 +36,6 @@ class input_source_t {
 // Once `output` has failed it gives the end of the input: with no one to see the prompts, the
 // dialogue must end at once rather than wait for entries. Once the input has ended it stays
 // ended, as a stream's does, though a terminal would give more after Ctrl-D.
-// The bytes that have come and are not taken yet: [next, end).
-struct unread_bytes_t {
-    const char* next = nullptr;
-    const char* end = nullptr;
-};
-
 class console_input_t : public unread_bytes_t {
   public:
     console_input_t(input_source_t* test_source, const writer_t& output) noexcept

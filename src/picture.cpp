@@ -342,6 +342,11 @@ class drawing_t {
         long long lines = 1;
         caption_after_answer(picture, [&](auto) { ++lines; });
         height = caption_top + caption_line * lines;
+        // Each dot's place, once the plot's edge is known: its circle, its label and the pair's
+        // line use it.
+        for (const picture_t::dot_t& dot : picture.dots) {
+            places.push_back(position(dot));
+        }
     }
 
     void draw() {
@@ -536,9 +541,9 @@ class drawing_t {
     void join_the_pair() {
         point_t ends[2];
         int found = 0;
-        for (const picture_t::dot_t& dot : picture.dots) {
-            if (dot.named && found < 2) {
-                ends[found++] = position(dot);
+        for (std::size_t i = 0; i < picture.dots.size(); ++i) {
+            if (picture.dots[i].named && found < 2) {
+                ends[found++] = places[i];
             }
         }
         if (found == 2) {
@@ -556,7 +561,7 @@ class drawing_t {
         out << "<g>\n";
         for (std::size_t i = 0; i < picture.dots.size(); ++i) {
             const picture_t::dot_t& dot = picture.dots[i];
-            point_t at = position(dot);
+            point_t at = places[i];
             auto index = static_cast<long long>(i);
             out << "<circle class=\"dot" << (dot.named ? named_class : "") << "\" cx=\"" << px{at.x}
                 << "\" cy=\"" << px{at.y} << "\" r=\"4.5\" data-index=\"" << index << "\" data-x=\""
@@ -571,7 +576,7 @@ class drawing_t {
             if (!first_at_its_spot(i)) {
                 continue;
             }
-            point_t at = position(picture.dots[i]);
+            point_t at = places[i];
             // On the side of the dot that faces the middle, so that it stays on the picture.
             bool on_the_left = at.x > plot_left() + plot_pixels * 50;
             out << "<text x=\"" << px{at.x + (on_the_left ? -700 : 700)} << "\" y=\""
@@ -603,6 +608,7 @@ class drawing_t {
     const picture_t& picture;
     writer_t& out;
     frame_t frame;
+    std::vector<point_t> places;
     bool scientific = false;
     long long left = 0;
     long long width = 0;

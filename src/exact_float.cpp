@@ -1,33 +1,26 @@
 #include "exact_float.h"
 
+#include "decimal.h"
 #include "exact_integer.h"
 
 #include <cstdint>
 #include <cstring>
 
+binary_float_t binary_of(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    auto biased = static_cast<int>(bits >> 23 & 0xff);
+    std::uint32_t fraction = bits & 0x7fffff;
+    if (biased == 0) {
+        return {bits >> 31 != 0, fraction, -149};
+    }
+    return {bits >> 31 != 0, fraction | 0x800000, biased - 150};
+}
+
 namespace {
 
 constexpr std::uint32_t hidden_bit = 1u << 23;
 constexpr int lowest_exponent = -149;
-
-// A float as sign, significand and power of two, read from its bits: the value is significand
-// times 2^exponent, the significand below 2^24, and below 2^23 only for a subnormal.
-struct binary_t {
-    bool negative;
-    std::uint32_t significand;
-    int exponent;
-};
-
-binary_t binary_of(float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    auto biased = static_cast<int>(bits >> 23 & 0xff);
-    std::uint32_t fraction = bits & (hidden_bit - 1);
-    if (biased == 0) {
-        return {bits >> 31 != 0, fraction, lowest_exponent};
-    }
-    return {bits >> 31 != 0, fraction | hidden_bit, biased - 150};
-}
 
 // The float significand times 2^exponent, or infinity past the largest.
 float float_of(std::uint32_t significand, int exponent) {
@@ -41,11 +34,6 @@ float float_of(std::uint32_t significand, int exponent) {
     float value = 0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
-}
-
-// a divided by b, rounded down, as C++ does not round a negative quotient.
-int floor_divided(int a, int b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
 } // namespace
@@ -103,29 +91,19 @@ float nearest_float(const char* digits, int count, long long exponent) {
     return float_of(quotient, e);
 }
 
-char* shortest_decimal(float value, char* text) {
-    binary_t v = binary_of(value);
-    char* at = text;
-    if (v.negative) {
-        *at++ = '-';
-    }
-    if (v.significand == 0) {
-        *at++ = '0';
-        return at;
-    }
+namespace {
+
+// The shortest decimal that reads back as the float, not 0, of `v`: the fewest significant digits,
+// and of those the nearest, the even one at the same distance, as std::to_chars chooses them.
+decimal_t shortest_digits(const binary_float_t& v) {
     // The decimals that read back as this float lie between the halfway points to its
     // neighbours, those points too if the significand is even, as reading rounds ties to even.
     // The gap below a power of two is half the one above it. Everything is worked out times
     // 2^152 and, for steps below 1, times 10^-step, which makes every quantity whole.
     bool even = v.significand % 2 == 0;
     bool narrow_below = v.significand == hidden_bit && v.exponent > lowest_exponent;
-    int bits = 0;
-    for (std::uint32_t rest = v.significand; rest != 0; rest >>= 1) {
-        ++bits;
-    }
     // The first power of ten above the float, or one more; each step down is one more digit.
-    int step = floor_divided((v.exponent + bits) * 30103, 100000) + 1;
-    exact_integer_t chosen;
+    int step = order_of_power_of_two(exact_integer_t(v.significand).bit_length() + v.exponent) + 1;
     for (;; --step) {
         int scale = step < 0 ? -step : 0;
         exact_integer_t exact =
@@ -136,10 +114,8 @@ char* shortest_decimal(float value, char* text) {
         exact_integer_t high = exact + half_gap;
         exact_integer_t unit =
             exact_integer_t(1).times_power_of_ten(step + scale).shifted_left(152);
-        exact_integer_t below = exact.floor_shifted_right(152);
-        for (int k = step + scale; k > 0; --k) {
-            below = below.floor_divided(10);
-        }
+        exact_integer_t below =
+            exact.floor_shifted_right(152).floor_divided_by_power_of_ten(step + scale);
         exact_integer_t candidates[] = {below, below + 1};
         bool fits[2] = {};
         for (int k = 0; k < 2; ++k) {
@@ -156,80 +132,36 @@ char* shortest_decimal(float value, char* text) {
                 (fits[1] &&
                  (to_above < from_below ||
                   (to_above == from_below && candidates[1].floor_divided(2) * 2 == candidates[1])));
-            chosen = candidates[upper ? 1 : 0];
-            break;
+            // The largest step that fits comes first, so the digits end in no 0.
+            return decimal_of(candidates[upper ? 1 : 0].to_long_long(), step);
         }
     }
-    // Its digits, and where the first of them stands.
-    char digits[12];
-    int count = 0;
-    long long rest = chosen.to_long_long();
-    do {
-        digits[count++] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    for (int k = 0; k < count / 2; ++k) {
-        char c = digits[k];
-        digits[k] = digits[count - 1 - k];
-        digits[count - 1 - k] = c;
+}
+
+} // namespace
+
+char* shortest_decimal(float value, char* text) {
+    binary_float_t v = binary_of(value);
+    if (v.significand == 0) {
+        return write_fixed({v.negative, 0, 0}, text);
     }
-    // The largest step that fits came first, so the digits end in no 0.
-    int magnitude = step + count - 1;
+    decimal_t number = shortest_digits(v);
+    number.negative = v.negative;
     // As std::to_chars chooses: scientific only where it is shorter. A float's power of ten has
     // two digits at most.
-    int absolute = magnitude < 0 ? -magnitude : magnitude;
+    int count = digit_count(number.digits);
+    int order = order_of(number);
     int scientific_length = count + (count > 1 ? 1 : 0) + 4;
-    int fixed_length = magnitude >= count - 1 ? magnitude + 1
-                       : magnitude >= 0       ? count + 1
-                                              : count + 1 - magnitude;
+    int fixed_length = order >= count - 1 ? order + 1 : order >= 0 ? count + 1 : count + 1 - order;
     if (scientific_length < fixed_length) {
-        *at++ = digits[0];
-        if (count > 1) {
-            *at++ = '.';
-            std::memcpy(at, digits + 1, static_cast<std::size_t>(count - 1));
-            at += count - 1;
-        }
-        *at++ = 'e';
-        *at++ = magnitude < 0 ? '-' : '+';
-        *at++ = static_cast<char>('0' + absolute / 10);
-        *at++ = static_cast<char>('0' + absolute % 10);
-    } else if (magnitude >= count - 1 && v.exponent >= 0) {
+        return write_scientific(number, text);
+    }
+    if (order >= count - 1 && v.exponent >= 0) {
         // A whole float written without a point shows all its digits, as printf's %.0f does,
         // whose choice of digits std::to_chars keeps: 1156427136, not 1156427100. It has fewer
         // than 15 of them, or the scientific notation would be shorter.
         long long whole = exact_integer_t(v.significand).shifted_left(v.exponent).to_long_long();
-        char* first = at;
-        do {
-            *at++ = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        } while (whole != 0);
-        for (char* last = at - 1; first < last; ++first, --last) {
-            char c = *first;
-            *first = *last;
-            *last = c;
-        }
-    } else if (magnitude >= count - 1) {
-        std::memcpy(at, digits, static_cast<std::size_t>(count));
-        at += count;
-        for (int k = count - 1; k < magnitude; ++k) {
-            *at++ = '0';
-        }
-    } else if (magnitude >= 0) {
-        int before_point = magnitude + 1;
-        std::memcpy(at, digits, static_cast<std::size_t>(before_point));
-        at += before_point;
-        *at++ = '.';
-        int after_point = count - before_point;
-        std::memcpy(at, digits + before_point, static_cast<std::size_t>(after_point));
-        at += after_point;
-    } else {
-        *at++ = '0';
-        *at++ = '.';
-        for (int k = magnitude + 1; k < 0; ++k) {
-            *at++ = '0';
-        }
-        std::memcpy(at, digits, static_cast<std::size_t>(count));
-        at += count;
+        return write_fixed(decimal_of(v.negative ? -whole : whole, 0), text);
     }
-    return at;
+    return write_fixed(number, text);
 }

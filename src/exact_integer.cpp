@@ -1,5 +1,32 @@
 #include "exact_integer.h"
 
+#if defined(DOTS_CHECKED)
+#include <cstdio>
+#include <cstdlib>
+#endif
+
+namespace {
+
+// Where an operation is about to write `count` digits: within the capacity, as the bounds in the
+// header promise. Checked only in the builds made to find faults, where a breach stops the program
+// rather than write past the digits.
+inline void check_room(int count) {
+#if defined(DOTS_CHECKED)
+    if (count > exact_integer_t::capacity) {
+        // Reached only by the test that breaches it on purpose, in a process that then dies before
+        // it can count the line. GCOVR_EXCL_START
+        std::fprintf(stderr, "dots: an exact integer of %d digits, past its capacity of %d\n",
+                     count, exact_integer_t::capacity);
+        std::abort();
+        // GCOVR_EXCL_STOP
+    }
+#else
+    static_cast<void>(count);
+#endif
+}
+
+} // namespace
+
 exact_integer_t::exact_integer_t(long long value) : sign(value < 0) {
     // Taken apart as unsigned: a long long cannot negate its lowest value.
     unsigned long long rest =
@@ -33,6 +60,7 @@ exact_integer_t exact_integer_t::add_magnitudes(const exact_integer_t& a,
                                                 const exact_integer_t& b) {
     exact_integer_t sum;
     int count = a.size > b.size ? a.size : b.size;
+    check_room(count + 1);
     std::uint64_t carry = 0;
     for (int i = 0; i < count; ++i) {
         carry += static_cast<std::uint64_t>(a.digit(i)) + b.digit(i);
@@ -79,6 +107,7 @@ exact_integer_t operator-(const exact_integer_t& a, const exact_integer_t& b) {
 
 exact_integer_t operator*(const exact_integer_t& a, const exact_integer_t& b) {
     exact_integer_t product;
+    check_room(a.size + b.size);
     for (int i = 0; i < a.size; ++i) {
         std::uint64_t carry = 0;
         for (int j = 0; j < b.size; ++j) {
@@ -105,8 +134,15 @@ bool operator==(const exact_integer_t& a, const exact_integer_t& b) {
     return a.sign == b.sign && exact_integer_t::compare_magnitudes(a, b) == 0;
 }
 
+exact_integer_t exact_integer_t::absolute() const {
+    exact_integer_t magnitude = *this;
+    magnitude.sign = false;
+    return magnitude;
+}
+
 exact_integer_t exact_integer_t::times(std::uint32_t factor) const {
     exact_integer_t product;
+    check_room(size + 1);
     std::uint64_t carry = 0;
     for (int i = 0; i < size; ++i) {
         carry += static_cast<std::uint64_t>(digits[i]) * factor;
@@ -124,16 +160,18 @@ exact_integer_t exact_integer_t::times_power_of_ten(int exponent) const {
     for (; exponent >= 9; exponent -= 9) {
         product = product.times(1000000000);
     }
+    std::uint32_t power = 1;
     for (; exponent > 0; --exponent) {
-        product = product.times(10);
+        power *= 10;
     }
-    return product;
+    return product.times(power);
 }
 
 exact_integer_t exact_integer_t::shifted_left(int bits) const {
     exact_integer_t shifted;
     int whole = bits / 32;
     int within = bits % 32;
+    check_room(whole + size + 1);
     std::uint32_t carried = 0;
     for (int i = 0; i < size; ++i) {
         shifted.digits[whole + i] = within == 0 ? digits[i] : digits[i] << within | carried;
@@ -157,6 +195,20 @@ exact_integer_t exact_integer_t::floor_divided(std::uint32_t divisor) const {
     quotient.trim(size);
     // Division took the magnitude toward 0; below 0 the floor is one further down.
     return sign && rest != 0 ? quotient - 1 : quotient;
+}
+
+exact_integer_t exact_integer_t::floor_divided_by_power_of_ten(int exponent) const {
+    // Nine places at a time, which a 32-bit divisor holds: floors taken one after another give
+    // the floor of the whole quotient.
+    exact_integer_t quotient = *this;
+    for (; exponent >= 9; exponent -= 9) {
+        quotient = quotient.floor_divided(1000000000);
+    }
+    std::uint32_t power = 1;
+    for (; exponent > 0; --exponent) {
+        power *= 10;
+    }
+    return quotient.floor_divided(power);
 }
 
 exact_integer_t exact_integer_t::floor_shifted_right(int bits) const {

@@ -5,8 +5,19 @@
 // A signed integer of up to 1280 bits, for the arithmetic that must be exact on every platform:
 // the picture's positions, and the nearest float to a long decimal and back. No platform's
 // floating point, x87's excess precision or a fused multiply-add, can then move a digit. It
-// offers what those need. Their values stay far inside it: below 2^850 in reading a number of
-// 200 digits, below 2^500 in the picture.
+// offers what those need.
+//
+// The capacity is not checked in a release build, where a breach would write past the digits.
+// No input can take a value there; the largest each user makes, worked out from its inputs'
+// bounds and tried by the tests at those bounds:
+// - reading a decimal (nearest_float): at most 201 digits times 10^38, or divided by 10^246,
+//   shifted by at most 149 bits, then times a 24-bit quotient: below 2^843;
+// - writing a float's shortest decimal: a float times 2^152 and at most 10^46, or a power of ten
+//   up to 10^39 times 2^152 and a candidate of 9 digits: below 2^320;
+// - the picture: a float times 2^149 times 10^46, below 2^430, times a tick's number of steps,
+//   which a long long holds: below 2^500.
+// In a debug or sanitizer build, and so under the fuzzer, every write of a digit checks first
+// that it lies within the capacity, and stops the program if not.
 class exact_integer_t {
   public:
     exact_integer_t() = default;
@@ -18,6 +29,8 @@ class exact_integer_t {
     friend bool operator<(const exact_integer_t& a, const exact_integer_t& b);
     friend bool operator==(const exact_integer_t& a, const exact_integer_t& b);
 
+    // The same number without its sign.
+    exact_integer_t absolute() const;
     // Times `factor`.
     exact_integer_t times(std::uint32_t factor) const;
     // Times 10 to the `exponent`, which is not negative.
@@ -26,6 +39,8 @@ class exact_integer_t {
     exact_integer_t shifted_left(int bits) const;
     // The largest integer not above this divided by `divisor`: so -7 / 2 is -4.
     exact_integer_t floor_divided(std::uint32_t divisor) const;
+    // The same, divided by 10 to the `exponent`, which is not negative.
+    exact_integer_t floor_divided_by_power_of_ten(int exponent) const;
     // The same, divided by 2 to the `bits`.
     exact_integer_t floor_shifted_right(int bits) const;
 
@@ -40,9 +55,10 @@ class exact_integer_t {
     // The value, which must lie within a long long's range.
     long long to_long_long() const;
 
-  private:
+    // How many 32-bit digits it holds at most.
     static constexpr int capacity = 40;
 
+  private:
     // The magnitude's 32-bit digits, the lowest first: `size` of them, none of them a zero on
     // top, so that 0 has none; and its sign, never set on 0.
     std::uint32_t digits[capacity] = {};

@@ -128,6 +128,21 @@ TEST(exact_float, nearest_float_as_strtof_reads_it) {
     }
 }
 
+// The decimals that take the exact integers furthest: 201 digits, the most the reader keeps, at
+// the largest and the smallest power of ten that nearest_float works out rather than answering
+// at once. A checked build holds each step to the integers' capacity.
+TEST(exact_float, nearest_float_at_the_largest_values_it_works_out) {
+    for (char digit : {'1', '5', '9'}) {
+        std::string digits(201, digit);
+        for (long long exponent : {38LL, 37LL, -160LL, -245LL, -246LL}) {
+            std::string decimal = digits + "e" + std::to_string(exponent);
+            float expected = std::strtof(decimal.c_str(), nullptr);
+            float read = nearest_float(digits.data(), 201, exponent);
+            EXPECT_TRUE(same_float(read, expected)) << decimal << " read as " << read;
+        }
+    }
+}
+
 struct integer_row {
     const char* name;
     exact_integer_t result;

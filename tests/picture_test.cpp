@@ -1,8 +1,9 @@
 // Pictures: `dots --plot FILE` holds the dialogue of `dots`, byte for byte, and writes into FILE a
-// picture of what the work used and answered. Each row is a dialogue and what its picture must
-// show, read as a script reads it: each dot's circle with the float read, counted or chosen as the
-// answer says; one scale across and up, read off the ticks, that puts every circle's centre where
-// its dot is, inside the frame; the answer in the title; and no more than 40 KiB.
+// picture of what the work used and answered, the same bytes on every platform. Each row is a
+// dialogue; each check reads its picture as a script reads it and holds it to one property: the
+// dots as read, one scale that puts each circle at its dot, the smallest round step, a frame
+// fitted to the data, the ticks' notation, work 1's line and shading, work 2's pair, the labels
+// clear of each other and of the dots, and the whole caption.
 #include "dialogue_text.h"
 #include "dots_process.h"
 #include "picture.h"
@@ -16,7 +17,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
+#include <random>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +41,9 @@ struct picture_row {
     std::vector<int> named;
     // After failed input, why, as standard error tells it.
     std::string failure = "";
+    // Where the row is about the ticks, their labels as the picture must write them.
+    std::vector<std::string> x_labels = {};
+    std::vector<std::string> y_labels = {};
 };
 
 // Work 1 on 150 dots, cut to 100: (i - 50, 37 - i / 2), counted where their sum is above 0.
@@ -64,13 +71,56 @@ std::vector<int> hundred_counted() {
     return counted;
 }
 
+// 100 dots as people type them, a cloud denser in the middle, for work 2: the pair is the
+// farthest of them, worked out here from integer coordinates, whose squares are exact.
+std::vector<dot> cloud_dots() {
+    std::mt19937 rng(1217);
+    std::normal_distribution<float> spread(0, 40);
+    std::vector<dot> dots;
+    for (int i = 0; i < 100; ++i) {
+        dots.push_back({std::round(spread(rng) * 3), std::round(spread(rng) * 2)});
+    }
+    return dots;
+}
+std::string cloud_input() {
+    std::string typed = "2\n100\n";
+    for (const dot& d : cloud_dots()) {
+        typed += std::to_string(static_cast<int>(d.x)) + " " +
+                 std::to_string(static_cast<int>(d.y)) + "\n";
+    }
+    return typed + "0\n";
+}
+std::vector<int> cloud_pair() {
+    std::vector<dot> dots = cloud_dots();
+    std::vector<int> pair = {0, 1};
+    double best = -1;
+    for (int i = 0; i < 100; ++i) {
+        for (int j = i + 1; j < 100; ++j) {
+            double dx = dots[i].x - dots[j].x;
+            double dy = dots[i].y - dots[j].y;
+            if (dx * dx + dy * dy > best) {
+                best = dx * dx + dy * dy;
+                pair = {i, j};
+            }
+        }
+    }
+    return pair;
+}
+std::string cloud_answer() {
+    return "The pair is " + std::to_string(cloud_pair()[0]) + " and " +
+           std::to_string(cloud_pair()[1]) + " points.";
+}
+
 const picture_row rows[] = {
     {"work_1",
      "1\n3\n1 2\n-5 1\n3 -1\n0\n",
      {{1, 2}, {-5, 1}, {3, -1}},
      "2 dot(s) found.",
      "counted",
-     {0, 2}},
+     {0, 2},
+     "",
+     {"-6", "-4", "-2", "0", "2", "4"},
+     {"-2", "0", "2", "4"}},
     {"work_2",
      "2\n3\n0 0\n3 4\n-1 -1\n0\n",
      {{0, 0}, {3, 4}, {-1, -1}},
@@ -115,6 +165,13 @@ const picture_row rows[] = {
      "The pair is 0 and 1 points.",
      "chosen",
      {0, 1}},
+    // Dots at other coordinates that the scale puts on one spot: 3e38 beside -2 and 0.5.
+    {"on_one_spot_at_the_scale",
+     "2\n3\n3e38 1\n-2 5\n0.5 -3\n0\n",
+     {{3e38f, 1}, {-2, 5}, {0.5f, -3}},
+     "The pair is 0 and 1 points.",
+     "chosen",
+     {0, 1}},
     // 16777217 reads as 16777216 and 0.1 as the float nearest it, which the picture shows.
     {"floats_as_read",
      "2\n2\n16777217 0.1\n-0.1 1e-7\n0\n",
@@ -128,8 +185,47 @@ const picture_row rows[] = {
      "Dots not found.",
      "counted",
      {}},
+    // Ticks are written in fixed notation up to ten million, and from there every tick of the
+    // frame in scientific notation; likewise down to a ten-thousandth.
+    {"ticks_fixed_below_ten_million",
+     "1\n2\n0 0\n4000000 1000000\n0\n",
+     {{0, 0}, {4000000, 1000000}},
+     "1 dot(s) found.",
+     "counted",
+     {1},
+     "",
+     {"-1000000", "0", "1000000", "2000000", "3000000", "4000000", "5000000"},
+     {"-1000000", "0", "1000000", "2000000"}},
+    {"ticks_scientific_from_ten_million",
+     "1\n2\n0 0\n8000000 1000000\n0\n",
+     {{0, 0}, {8000000, 1000000}},
+     "1 dot(s) found.",
+     "counted",
+     {1},
+     "",
+     {"-2e+06", "0", "2e+06", "4e+06", "6e+06", "8e+06", "1e+07"},
+     {"-2e+06", "0", "2e+06"}},
+    {"ticks_fixed_down_to_a_ten_thousandth",
+     "1\n2\n0 0\n0.0004 0.0002\n0\n",
+     {{0, 0}, {0.0004f, 0.0002f}},
+     "1 dot(s) found.",
+     "counted",
+     {1},
+     "",
+     {"-0.0001", "0", "0.0001", "0.0002", "0.0003", "0.0004", "0.0005"},
+     {"-0.0001", "0", "0.0001", "0.0002", "0.0003"}},
+    {"ticks_scientific_below_a_ten_thousandth",
+     "1\n2\n0 0\n0.00004 0.00002\n0\n",
+     {{0, 0}, {0.00004f, 0.00002f}},
+     "1 dot(s) found.",
+     "counted",
+     {1},
+     "",
+     {"-1e-05", "0", "1e-05", "2e-05", "3e-05", "4e-05", "5e-05"},
+     {"-1e-05", "0", "1e-05", "2e-05", "3e-05"}},
     {"hundred_dots_after_a_count_of_150", hundred_input(), hundred_dots(),
      std::to_string(hundred_counted().size()) + " dot(s) found.", "counted", hundred_counted()},
+    {"cloud_of_100", cloud_input(), cloud_dots(), cloud_answer(), "chosen", cloud_pair()},
     {"count_0", "1\n0\n0\n", {}, "Dots not found.", "counted", {}},
     {"wrong_number", "7\n8\n9\n0\n", {}, "Wrong number!", "", {}},
     // The dots as the work used them: the letter and everything after it read as 0.
@@ -152,6 +248,10 @@ const picture_row rows[] = {
 
 void PrintTo(const picture_row& row, std::ostream* os) {
     *os << row.name;
+}
+
+std::string row_name(const testing::TestParamInfo<picture_row>& info) {
+    return info.param.name;
 }
 
 // A folder of its own for each test's pictures, gone with the test.
@@ -198,252 +298,477 @@ dots_run run_with(const std::string& input, std::vector<std::string> arguments,
     return {dots.output(), dots.errors(), status, 0};
 }
 
-struct tick {
-    double at;    // pixels
-    double value; // as the label reads
+// The picture that the native program draws for a row, drawn once for all the checks of a test
+// program.
+struct drawn {
+    std::string svg;
+    picture_read read;
 };
 
-std::vector<tick> ticks(const std::vector<svg_element>& elements, const char* axis) {
-    std::vector<tick> found;
-    for (const svg_element& element : elements) {
-        if (element.has_class(std::string(axis) + "-tick")) {
-            found.push_back({std::strtod(element[axis].c_str(), nullptr),
-                             std::strtod(element.text.c_str(), nullptr)});
-        }
+const drawn& drawing_of(const picture_row& row) {
+    static std::map<std::string, drawn> drawings;
+    auto found = drawings.find(row.name);
+    if (found == drawings.end()) {
+        picture_folder folder;
+        std::string path = folder.file("dots.svg");
+        run_with(row.input, {"--plot", path}, true);
+        std::string svg = contents(path);
+        found = drawings.emplace(row.name, drawn{svg, read_picture(svg)}).first;
     }
-    return found;
+    return found->second;
 }
 
 bool same_float(float read, float expected) {
     return std::memcmp(&read, &expected, sizeof read) == 0;
 }
 
-class picture : public testing::TestWithParam<picture_row> {};
+// The step between ticks, and the pixels a unit of the plane takes across.
+double step_of(const picture_read& picture) {
+    return (picture.across.back().value - picture.across[0].value) /
+           static_cast<double>(picture.across.size() - 1);
+}
+double scale_of(const picture_read& picture) {
+    return (picture.across.back().at - picture.across[0].at) /
+           (picture.across.back().value - picture.across[0].value);
+}
 
-TEST_P(picture, shows_what_the_work_used) {
+// A row's dots along one axis: the lowest and highest coordinate.
+std::pair<long double, long double> span_of(const std::vector<dot>& dots, bool across) {
+    long double low = across ? dots[0].x : dots[0].y;
+    long double high = low;
+    for (const dot& d : dots) {
+        low = std::min<long double>(low, across ? d.x : d.y);
+        high = std::max<long double>(high, across ? d.x : d.y);
+    }
+    return {low, high};
+}
+
+// How many steps of `step` an axis's dots need, from the last tick at or below the lowest less a
+// tenth of a step to the first at or above the highest and a tenth.
+long double steps_needed(const std::vector<dot>& dots, bool across, long double step) {
+    auto [low, high] = span_of(dots, across);
+    return std::ceil((high + step / 10) / step) - std::floor((low - step / 10) / step);
+}
+
+class drawn_picture : public testing::TestWithParam<picture_row> {
+  protected:
     const picture_row& row = GetParam();
-    picture_folder folder;
-    std::string path = folder.file("dots.svg");
-    dots_run plain = run_dots(row.input);
-    dots_run plotted = run_with(row.input, {"--plot", path});
-    EXPECT_EQ(plotted.output, plain.output);
-    EXPECT_EQ(plotted.errors, plain.errors);
-    EXPECT_EQ(plotted.status, plain.status);
+    const drawn& drawing = drawing_of(row);
+    const picture_read& picture = drawing.read;
+};
 
-    std::string svg = contents(path);
-    EXPECT_LE(svg.size(), 40u * 1024);
-    ASSERT_TRUE(text::starts_with(svg, "<svg ") && text::ends_with(svg, "</svg>\n")) << svg;
+TEST_P(drawn_picture, is_xml_of_at_most_40_kib) {
+    EXPECT_LE(drawing.svg.size(), 40u * 1024);
+    ASSERT_TRUE(text::starts_with(drawing.svg, "<svg ") && text::ends_with(drawing.svg, "</svg>\n"))
+        << drawing.svg;
     if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
+        picture_folder folder;
+        std::string path = folder.file("dots.svg");
+        std::ofstream(path, std::ios::binary) << drawing.svg;
         EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
     }
-    std::vector<svg_element> elements = elements_of(svg);
-    const svg_element& root = elements[0];
-    EXPECT_EQ(root["role"], "img");
-    double width = 0;
-    double height = 0;
-    ASSERT_EQ(std::sscanf(root["viewBox"].c_str(), "0 0 %lf %lf", &width, &height), 2);
+    EXPECT_EQ(picture.root["role"], "img");
+}
 
-    std::string title;
-    std::vector<svg_element> circles;
-    for (const svg_element& element : elements) {
-        title += element.name == "title" && title.empty() ? element.text : "";
-        if (element.name == "circle" && element.has_class("dot")) {
-            circles.push_back(element);
-        }
+// Opened on its own, the picture shrinks to a narrow window, and keeps its size for an editor.
+TEST_P(drawn_picture, fits_a_narrow_window) {
+    EXPECT_EQ(picture.root["style"], "max-width: 100%; height: auto");
+    EXPECT_EQ(picture.root["viewBox"],
+              "0 0 " + picture.root["width"] + " " + picture.root["height"]);
+    EXPECT_GT(picture.width, 0);
+    // Everything drawn lies on the picture.
+    EXPECT_TRUE(picture.left >= 0 && picture.right <= picture.width &&
+                picture.bottom <= picture.height);
+}
+
+TEST_P(drawn_picture, shows_each_dot_as_read) {
+    ASSERT_EQ(picture.circles.size(), row.dots.size());
+    for (std::size_t k = 0; k < row.dots.size(); ++k) {
+        const svg_element& circle = picture.circles[k];
+        SCOPED_TRACE("dot " + std::to_string(k));
+        EXPECT_EQ(circle["data-index"], std::to_string(k));
+        float x = std::strtof(circle["data-x"].c_str(), nullptr);
+        float y = std::strtof(circle["data-y"].c_str(), nullptr);
+        EXPECT_TRUE(same_float(x, row.dots[k].x)) << circle["data-x"];
+        EXPECT_TRUE(same_float(y, row.dots[k].y)) << circle["data-y"];
+        bool named = std::count(row.named.begin(), row.named.end(), static_cast<int>(k)) > 0;
+        EXPECT_EQ(circle.has_class(row.named_class), named) << circle["class"];
+        EXPECT_EQ(picture.circle_titles.at(k), "dot " + std::to_string(k) + ": X = " +
+                                                   circle["data-x"] + ", Y = " + circle["data-y"]);
     }
-    EXPECT_TRUE(text::starts_with(title, row.answer + " ")) << title;
-    EXPECT_EQ(title.find("The input failed: " + row.failure + ".") != std::string::npos,
-              !row.failure.empty())
-        << title;
-    EXPECT_EQ(svg.find("The input failed") != std::string::npos, !row.failure.empty());
+}
 
-    // One scale, read off the first and last ticks of each axis; up the picture is up.
-    std::vector<tick> across = ticks(elements, "x");
-    std::vector<tick> up = ticks(elements, "y");
-    ASSERT_GE(across.size(), 2u);
-    ASSERT_GE(up.size(), 2u);
-    double scale = (across.back().at - across[0].at) / (across.back().value - across[0].value);
-    double scale_up = (up[0].at - up.back().at) / (up.back().value - up[0].value);
+// One scale across and up, read off the ticks, that puts each circle's centre where its dot is,
+// inside the frame, whose edges are the first and last ticks; the longer side 480 pixels.
+TEST_P(drawn_picture, puts_each_dot_at_its_place_on_one_scale) {
+    ASSERT_GE(picture.across.size(), 2u);
+    ASSERT_GE(picture.up.size(), 2u);
+    double scale = scale_of(picture);
+    double scale_up =
+        (picture.up[0].at - picture.up.back().at) / (picture.up.back().value - picture.up[0].value);
     EXPECT_GT(scale, 0);
     EXPECT_NEAR(scale_up, scale, scale * 1e-9);
+    EXPECT_NEAR(picture.across[0].at, picture.left, 0.005);
+    EXPECT_NEAR(picture.across.back().at, picture.right, 0.005);
+    EXPECT_NEAR(picture.up[0].at, picture.bottom, 0.005);
+    EXPECT_NEAR(picture.up.back().at, picture.top, 0.005);
+    EXPECT_EQ(std::max(picture.right - picture.left, picture.bottom - picture.top), 480);
+    for (std::size_t k = 0; k < picture.circles.size(); ++k) {
+        double cx = number_in(picture.circles[k]["cx"]);
+        double cy = number_in(picture.circles[k]["cy"]);
+        // Positions are rounded to a hundredth of a pixel.
+        EXPECT_NEAR(cx, picture.across[0].at + scale * (row.dots[k].x - picture.across[0].value),
+                    0.006)
+            << "dot " << k;
+        EXPECT_NEAR(cy, picture.up[0].at - scale * (row.dots[k].y - picture.up[0].value), 0.006)
+            << "dot " << k;
+        EXPECT_TRUE(cx > picture.left && cx < picture.right && cy > picture.top &&
+                    cy < picture.bottom)
+            << "dot " << k << " at " << cx << ", " << cy;
+    }
+}
 
-    // From a point of the picture to the plane's, and back.
-    auto plane_x = [&](double x) { return across[0].value + (x - across[0].at) / scale; };
-    auto plane_y = [&](double y) { return up[0].value + (up[0].at - y) / scale; };
-    double step = (across.back().value - across[0].value) / static_cast<double>(across.size() - 1);
-    EXPECT_TRUE(across.size() >= 5 && across.size() <= 7) << across.size() - 1 << " steps";
-    EXPECT_EQ(up.size(), across.size());
-    // Dots all on one spot stand in a frame that tells where it lies: a step of a quarter of
-    // their largest coordinate at least.
+// The step is the smallest round one that frames the dots: the round step below it would need
+// more than 6 steps, or be less than a quarter of one spot's largest coordinate, or finer than
+// 2^-24 of the largest coordinate, where floats lie farther apart.
+TEST_P(drawn_picture, takes_the_smallest_round_step) {
+    double step = step_of(picture);
     bool one_spot = !row.dots.empty();
     float largest = 0;
     for (const dot& d : row.dots) {
         one_spot = one_spot && d.x == row.dots[0].x && d.y == row.dots[0].y;
         largest = std::max({largest, std::fabs(d.x), std::fabs(d.y)});
     }
+    if (row.dots.empty()) {
+        EXPECT_EQ(step, 0.5);
+        return;
+    }
     if (one_spot) {
         EXPECT_GE(step * 4, largest * (1 - 1e-9)) << step;
     }
-    // And other dots a step no finer than 2^-24 of it, where floats lie farther apart.
     EXPECT_GE(std::ldexp(step, 24), largest * (1 - 1e-9)) << step;
-    // The step is the smallest round one that frames the dots: the round step below it would
-    // need more than 6 steps, or be less than a quarter of one spot's largest coordinate, or
-    // finer than 2^-24 of the largest coordinate, where floats lie farther apart.
-    if (!row.dots.empty()) {
-        // The round step below this one: half of 1 or 2, two fifths of 5.
-        double leading = step / std::pow(10.0, std::floor(std::log10(step)));
-        long double lower = leading < 3 ? step / 2 : step * 2 / 5;
-        auto steps_for = [&](auto coordinate) {
-            long double low = coordinate(row.dots[0]);
-            long double high = low;
-            for (const dot& d : row.dots) {
-                low = std::min<long double>(low, coordinate(d));
-                high = std::max<long double>(high, coordinate(d));
-            }
-            return std::ceil((4 * high + lower) / (4 * lower)) -
-                   std::floor((4 * low - lower) / (4 * lower));
-        };
-        long double needed = std::max({steps_for([](const dot& d) { return d.x; }),
-                                       steps_for([](const dot& d) { return d.y; }), 4.0L});
-        EXPECT_TRUE(needed > 6 || (one_spot && lower * 4 < largest) ||
-                    std::ldexp(lower, 24) < largest)
-            << "a step of " << lower << " frames the dots too";
+    // The round step below this one: half of 1 or 2, two fifths of 5.
+    double leading = step / std::pow(10.0, std::floor(std::log10(step)));
+    long double lower = leading < 3 ? step / 2 : step * 2 / 5;
+    long double needed =
+        std::max(steps_needed(row.dots, true, lower), steps_needed(row.dots, false, lower));
+    EXPECT_TRUE(needed > 6 || (one_spot && lower * 4 < largest) || std::ldexp(lower, 24) < largest)
+        << "a step of " << lower << " frames the dots too";
+}
+
+// Each axis spans what its dots need at the step, a tenth of a step kept to either side, and no
+// more: the longer at least 4 steps, the shorter at least 2, each widened with its dots in the
+// middle.
+TEST_P(drawn_picture, fits_the_frame_to_the_data) {
+    if (row.dots.empty()) {
+        EXPECT_EQ(picture.across.size(), 5u);
+        EXPECT_EQ(picture.up.size(), 5u);
+        return;
     }
-    // The axis that needs fewer steps has the dots in its middle: their gaps to its two ends
-    // differ by a step at most.
-    for (const auto& [ticks, coordinate] : {std::pair{&across, +[](const dot& d) { return d.x; }},
-                                            std::pair{&up, +[](const dot& d) { return d.y; }}}) {
-        if (row.dots.empty()) {
-            break;
-        }
-        double low = coordinate(row.dots[0]);
-        double high = low;
-        for (const dot& d : row.dots) {
-            low = std::min<double>(low, coordinate(d));
-            high = std::max<double>(high, coordinate(d));
-        }
-        double before = low - ticks->front().value;
-        double after = ticks->back().value - high;
+    long double step = step_of(picture);
+    long double across = steps_needed(row.dots, true, step);
+    long double up = steps_needed(row.dots, false, step);
+    long double longer = std::max({across, up, 4.0L});
+    for (const auto& [ticks, needed, is_across] :
+         {std::tuple{&picture.across, across, true}, std::tuple{&picture.up, up, false}}) {
+        SCOPED_TRACE(is_across ? "across" : "up");
+        long double expected = needed == std::max(across, up) ? longer : std::max(needed, 2.0L);
+        EXPECT_EQ(static_cast<long double>(ticks->size() - 1), expected);
+        auto [low, high] = span_of(row.dots, is_across);
+        long double before = low - ticks->front().value;
+        long double after = ticks->back().value - high;
+        EXPECT_GE(before, step / 10 * (1 - 1e-9));
+        EXPECT_GE(after, step / 10 * (1 - 1e-9));
         EXPECT_LE(std::fabs(before - after), step * (1 + 1e-9)) << before << " and " << after;
-    }
-
-    // Work 1's line y = -x from edge to edge of the frame, with the side above it shaded;
-    // work 2's line from one chosen dot to the other.
-    std::vector<const svg_element*> lines;
-    const svg_element* shade = nullptr;
-    for (const svg_element& element : elements) {
-        lines.push_back(element.name == "line" ? &element : nullptr);
-        shade = element.name == "polygon" ? &element : shade;
-    }
-    lines.erase(std::remove(lines.begin(), lines.end(), nullptr), lines.end());
-    auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
-    double tolerance = 0.02 / scale;
-    if (row.named_class == "counted" && !lines.empty()) {
-        ASSERT_EQ(lines.size(), 1u);
-        for (const char* end : {"1", "2"}) {
-            double x = plane_x(number((*lines[0])[std::string("x") + end]));
-            double y = plane_y(number((*lines[0])[std::string("y") + end]));
-            EXPECT_NEAR(x + y, 0, tolerance);
-            bool on_the_frame = std::fabs(x - across[0].value) < tolerance ||
-                                std::fabs(x - across.back().value) < tolerance ||
-                                std::fabs(y - up[0].value) < tolerance ||
-                                std::fabs(y - up.back().value) < tolerance;
-            EXPECT_TRUE(on_the_frame) << x << ", " << y;
-        }
-    }
-    if (shade != nullptr) {
-        std::string points = (*shade)["points"];
-        for (char& c : points) {
-            c = c == ',' ? ' ' : c;
-        }
-        std::istringstream read(points);
-        for (double x = 0, y = 0; read >> x >> y;) {
-            EXPECT_GE(plane_x(x) + plane_y(y), -tolerance) << x << ", " << y;
-        }
-    }
-    if (row.named_class == "chosen") {
-        ASSERT_EQ(lines.size(), 1u);
-        std::vector<double> ends = {number((*lines[0])["x1"]), number((*lines[0])["y1"]),
-                                    number((*lines[0])["x2"]), number((*lines[0])["y2"])};
-        std::vector<double> chosen;
-        for (const svg_element& circle : circles) {
-            if (circle.has_class("chosen")) {
-                chosen.push_back(number(circle["cx"]));
-                chosen.push_back(number(circle["cy"]));
-            }
-        }
-        EXPECT_EQ(ends, chosen);
-    }
-
-    // One label at each spot, which lists the indices of the dots there.
-    std::vector<std::string> labels;
-    for (const svg_element& element : elements) {
-        if (element.name == "text" && !element.has_class("x-tick") &&
-            !element.has_class("y-tick") && element["font-size"].empty() &&
-            element["fill"].empty()) {
-            labels.push_back(element.text);
-        }
-    }
-    std::vector<std::string> spots;
-    for (std::size_t i = 0; i < row.dots.size(); ++i) {
-        std::string indices;
-        bool first = true;
-        for (std::size_t j = 0; j < row.dots.size(); ++j) {
-            bool same = row.dots[j].x == row.dots[i].x && row.dots[j].y == row.dots[i].y;
-            first = first && !(same && j < i);
-            indices += same ? (indices.empty() ? "" : ", ") + std::to_string(j) : "";
-        }
-        if (first) {
-            spots.push_back(indices);
-        }
-    }
-    EXPECT_EQ(labels, spots);
-
-    ASSERT_EQ(circles.size(), row.dots.size());
-    for (std::size_t k = 0; k < circles.size(); ++k) {
-        const svg_element& circle = circles[k];
-        const dot& expected = row.dots[k];
-        SCOPED_TRACE("dot " + std::to_string(k));
-        EXPECT_EQ(circle["data-index"], std::to_string(k));
-        float x = std::strtof(circle["data-x"].c_str(), nullptr);
-        float y = std::strtof(circle["data-y"].c_str(), nullptr);
-        EXPECT_TRUE(same_float(x, expected.x)) << circle["data-x"];
-        EXPECT_TRUE(same_float(y, expected.y)) << circle["data-y"];
-        bool named =
-            std::find(row.named.begin(), row.named.end(), static_cast<int>(k)) != row.named.end();
-        EXPECT_EQ(circle.has_class(row.named_class), named) << circle["class"];
-        EXPECT_EQ(circle.text, "");
-        double cx = std::strtod(circle["cx"].c_str(), nullptr);
-        double cy = std::strtod(circle["cy"].c_str(), nullptr);
-        // Positions are rounded to a hundredth of a pixel.
-        EXPECT_NEAR(cx, across[0].at + scale * (x - across[0].value), 0.006);
-        EXPECT_NEAR(cy, up[0].at - scale * (y - up[0].value), 0.006);
-        EXPECT_TRUE(cx > 0 && cx < width && cy > 0 && cy < height);
-        // Inside the frame, not on it.
-        EXPECT_TRUE(cx > across[0].at && cx < across.back().at);
-        EXPECT_TRUE(cy < up[0].at && cy > up.back().at);
     }
 }
 
-// The same picture, byte for byte, from the program built for another platform, which
-// DOTS_PROGRAM names, as from the program these tests were built with.
-TEST_P(picture, has_the_same_bytes_on_every_platform) {
-    if (std::getenv("DOTS_PROGRAM") == nullptr) {
-        GTEST_SKIP() << "no other platform's program: DOTS_PROGRAM names none";
+// Every tick of a frame is written in one notation: scientific where a tick is ten million or more
+// in size, or smaller than a ten-thousandth; and the rows about ticks name each label.
+TEST_P(drawn_picture, writes_every_tick_in_one_notation) {
+    bool scientific_needed = false;
+    bool any_scientific = false;
+    bool any_fixed = false;
+    for (const std::vector<svg_tick>* axis : {&picture.across, &picture.up}) {
+        for (const svg_tick& tick : *axis) {
+            double size = std::fabs(tick.value);
+            scientific_needed = scientific_needed || (size != 0 && (size >= 1e7 || size < 1e-4));
+            bool scientific = tick.label.find('e') != std::string::npos;
+            any_scientific = any_scientific || scientific;
+            any_fixed = any_fixed || (!scientific && tick.label != "0");
+        }
     }
+    EXPECT_FALSE(any_scientific && any_fixed);
+    EXPECT_EQ(any_scientific, scientific_needed);
+    auto labels = [](const std::vector<svg_tick>& ticks) {
+        std::vector<std::string> texts;
+        for (const svg_tick& tick : ticks) {
+            texts.push_back(tick.label);
+        }
+        return texts;
+    };
+    if (!row.x_labels.empty()) {
+        EXPECT_EQ(labels(picture.across), row.x_labels);
+        EXPECT_EQ(labels(picture.up), row.y_labels);
+    }
+}
+
+// Work 1's line y = -x from edge to edge of the frame where it crosses it, and the part of the
+// frame above it shaded: the polygon's corners are the frame's corners on or above the line and
+// where the line crosses the frame's edges, each once.
+TEST_P(drawn_picture, draws_the_line_y_is_minus_x_and_shades_above_it) {
+    if (row.named_class != "counted" || row.dots.empty()) {
+        return;
+    }
+    double scale = scale_of(picture);
+    double origin_x = picture.across[0].at - picture.across[0].value * scale;
+    double origin_y = picture.up[0].at + picture.up[0].value * scale;
+    // In the picture, y = -x is y - origin_y = x - origin_x, and above it y is less.
+    auto height = [&](double x, double y) { return (x - origin_x) - (y - origin_y); };
+    std::vector<std::pair<double, double>> expected;
+    auto add = [&](double x, double y) {
+        for (const auto& [x0, y0] : expected) {
+            if (std::fabs(x - x0) < 0.01 && std::fabs(y - y0) < 0.01) {
+                return;
+            }
+        }
+        expected.emplace_back(std::round(x * 100) / 100, std::round(y * 100) / 100);
+    };
+    std::vector<std::pair<double, double>> crossings;
+    for (double x : {picture.left, picture.right}) {
+        double y = origin_y + (x - origin_x);
+        if (y >= picture.top - 0.005 && y <= picture.bottom + 0.005) {
+            crossings.emplace_back(x, y);
+        }
+    }
+    for (double y : {picture.top, picture.bottom}) {
+        double x = origin_x + (y - origin_y);
+        if (x >= picture.left - 0.005 && x <= picture.right + 0.005) {
+            crossings.emplace_back(x, y);
+        }
+    }
+    for (double x : {picture.left, picture.right}) {
+        for (double y : {picture.top, picture.bottom}) {
+            if (height(x, y) > 0.005) {
+                add(x, y);
+            }
+        }
+    }
+    std::size_t corners_above = expected.size();
+    for (const auto& [x, y] : crossings) {
+        add(x, y);
+    }
+    std::vector<std::pair<double, double>> shaded;
+    if (!picture.polygons.empty()) {
+        std::string points = picture.polygons[0]["points"];
+        std::replace(points.begin(), points.end(), ',', ' ');
+        std::istringstream read(points);
+        for (double x = 0, y = 0; read >> x >> y;) {
+            shaded.emplace_back(x, y);
+        }
+    }
+    // A corner that the line only touches is shaded only where some of the frame is above it.
+    if (corners_above == 0) {
+        expected.clear();
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(shaded.begin(), shaded.end());
+    EXPECT_EQ(shaded, expected);
+    // The line is drawn where it runs across the frame, from one edge to another.
+    bool across = expected.size() - corners_above == 2;
+    ASSERT_EQ(picture.lines.size(), across ? 1u : 0u);
+    if (across) {
+        std::vector<std::pair<double, double>> ends(expected.begin(), expected.end());
+        ends.erase(std::remove_if(ends.begin(), ends.end(),
+                                  [&](const auto& point) {
+                                      return std::fabs(height(point.first, point.second)) > 0.02;
+                                  }),
+                   ends.end());
+        const svg_element& line = picture.lines[0];
+        std::vector<std::pair<double, double>> drawn = {
+            {number_in(line["x1"]), number_in(line["y1"])},
+            {number_in(line["x2"]), number_in(line["y2"])}};
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, ends);
+    }
+}
+
+TEST_P(drawn_picture, joins_the_pair) {
+    if (row.named_class != "chosen") {
+        return;
+    }
+    ASSERT_EQ(picture.lines.size(), 1u);
+    const svg_element& line = picture.lines[0];
+    std::vector<std::string> ends = {line["x1"], line["y1"], line["x2"], line["y2"]};
+    std::vector<std::string> chosen;
+    for (int k : row.named) {
+        chosen.push_back(picture.circles[static_cast<std::size_t>(k)]["cx"]);
+        chosen.push_back(picture.circles[static_cast<std::size_t>(k)]["cy"]);
+    }
+    EXPECT_EQ(ends, chosen);
+}
+
+// The indices of the dots that one spot of the picture holds, as its label lists them.
+std::map<std::string, std::string> spots_of(const picture_read& picture) {
+    std::map<std::string, std::string> spots;
+    for (const svg_element& circle : picture.circles) {
+        std::string& indices = spots[circle["cx"] + "," + circle["cy"]];
+        indices += (indices.empty() ? "" : ", ") + circle["data-index"];
+    }
+    return spots;
+}
+
+// Each spot has one label, listing the dots there, or none; the caption tells how many have
+// none. Each label stands beside its spot.
+TEST_P(drawn_picture, labels_each_spot_once_or_says_so) {
+    std::map<std::string, std::string> spots = spots_of(picture);
+    std::map<std::string, const svg_element*> labelled;
+    for (const svg_element& label : picture.labels) {
+        auto spot = std::find_if(spots.begin(), spots.end(),
+                                 [&](const auto& entry) { return entry.second == label.text; });
+        ASSERT_NE(spot, spots.end()) << "no spot holds the dots " << label.text;
+        EXPECT_EQ(labelled.count(spot->first), 0u) << label.text;
+        labelled[spot->first] = &label;
+        double cx = number_in(spot->first);
+        double cy = number_in(spot->first.substr(spot->first.find(',') + 1));
+        double x = number_in(label["x"]);
+        double y = number_in(label["y"]);
+        EXPECT_TRUE(std::fabs(x - cx) <= 9 && y - cy >= -10 && y - cy <= 17)
+            << label.text << " at " << x << ", " << y << " for a spot at " << spot->first;
+    }
+    std::size_t left_out = spots.size() - labelled.size();
+    std::string told = std::to_string(left_out) + (left_out == 1 ? " label" : " labels") +
+                       " left out for want of room: pointing at a dot shows its index.";
+    EXPECT_EQ(std::count(picture.caption.begin(), picture.caption.end(), told),
+              left_out == 0 ? 0 : 1);
+}
+
+// The box a text takes in the widest font a browser takes for sans-serif at 11 pixels, DejaVu
+// Sans: 0.64 em a character at most, the line 0.93 em above the baseline and 0.24 below.
+struct box {
+    double left;
+    double top;
+    double right;
+    double bottom;
+};
+
+bool overlap(const box& a, const box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+box label_box(const svg_element& label) {
+    double width = 0.64 * 11 * static_cast<double>(label.text.size());
+    double x = number_in(label["x"]);
+    double left = label["text-anchor"] == "end"      ? x - width
+                  : label["text-anchor"] == "middle" ? x - width / 2
+                                                     : x;
+    double y = number_in(label["y"]);
+    return {left, y - 0.93 * 11, left + width, y + 0.24 * 11};
+}
+
+TEST_P(drawn_picture, places_labels_clear_of_each_other_and_of_the_dots) {
+    for (std::size_t k = 0; k < picture.labels.size(); ++k) {
+        box taken = label_box(picture.labels[k]);
+        const std::string& text = picture.labels[k].text;
+        EXPECT_TRUE(taken.left >= picture.left && taken.right <= picture.right &&
+                    taken.top >= picture.top && taken.bottom <= picture.bottom)
+            << text << " leaves the frame";
+        for (std::size_t j = 0; j < k; ++j) {
+            EXPECT_FALSE(overlap(taken, label_box(picture.labels[j])))
+                << text << " over " << picture.labels[j].text;
+        }
+        for (const svg_element& circle : picture.circles) {
+            // The circle and its outline.
+            double reach = number_in(circle["r"]) + number_in(circle["stroke-width"]) / 2;
+            double cx = number_in(circle["cx"]);
+            double cy = number_in(circle["cy"]);
+            EXPECT_FALSE(overlap(taken, {cx - reach, cy - reach, cx + reach, cy + reach}))
+                << text << " over dot " << circle["data-index"];
+        }
+    }
+}
+
+// The caption, line by line, and the title the same: the answer as printed, how many dots there
+// are and what the filling means, how many labels found no room, and after failed input why and
+// what that means.
+TEST_P(drawn_picture, has_the_whole_caption) {
+    std::vector<std::string> expected = {row.answer};
+    std::string count = row.dots.empty()       ? "No dots."
+                        : row.dots.size() == 1 ? "1 dot."
+                                               : std::to_string(row.dots.size()) + " dots.";
+    if (!row.dots.empty()) {
+        count += row.named_class == "counted" ? " Filled: above the line y = -x, and counted."
+                                              : " Filled and joined: the pair chosen.";
+    }
+    expected.push_back(count);
+    for (const std::string& line : picture.caption) {
+        if (line.find(" left out for want of room") != std::string::npos) {
+            expected.push_back(line);
+        }
+    }
+    if (!row.failure.empty()) {
+        expected.push_back("The input failed: " + row.failure + ".");
+        expected.push_back("Numbers never read were taken as 0.");
+    }
+    EXPECT_EQ(picture.caption, expected);
+    std::string title;
+    for (const std::string& line : expected) {
+        title += (title.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(picture.title, title);
+}
+
+// The description says in words which dots the answer names.
+TEST_P(drawn_picture, describes_the_answer) {
+    std::string named;
+    for (std::size_t k = 0; k < row.named.size(); ++k) {
+        named += k == 0 ? "" : k + 1 == row.named.size() ? " and " : ", ";
+        named += std::to_string(row.named[k]);
+    }
+    std::string expected = row.dots.empty()       ? "No dots"
+                           : row.dots.size() == 1 ? "1 dot"
+                                                  : std::to_string(row.dots.size()) + " dots";
+    if (row.named_class == "counted" && row.named.empty()) {
+        expected += "; none above the line y = -x";
+    } else if (!row.named.empty()) {
+        expected +=
+            row.named_class == "counted" ? "; above the line y = -x: " : "; farthest apart: ";
+        expected += (row.named.size() == 1 ? "dot " : "dots ") + named;
+    }
+    EXPECT_EQ(picture.description, expected + ".");
+}
+
+INSTANTIATE_TEST_SUITE_P(drawn, drawn_picture, testing::ValuesIn(rows), row_name);
+
+class picture : public testing::TestWithParam<picture_row> {};
+
+// With --plot the dialogue is the same, byte for byte, with the same status and standard error.
+TEST_P(picture, keeps_the_dialogue) {
+    const picture_row& row = GetParam();
+    picture_folder folder;
+    dots_run plain = run_dots(row.input);
+    dots_run plotted = run_with(row.input, {"--plot", folder.file("dots.svg")});
+    EXPECT_EQ(plotted.output, plain.output);
+    EXPECT_EQ(plotted.errors, plain.errors);
+    EXPECT_EQ(plotted.status, plain.status);
+    EXPECT_EQ(plain.status, row.failure.empty() ? 0 : 1);
+}
+
+// The same picture, byte for byte, from the program built for another platform, which
+// DOTS_PROGRAM names, as from the program these tests were built with; the file named by
+// --plot=FILE as by --plot FILE.
+TEST_P(picture, has_the_same_bytes_on_every_platform) {
     picture_folder folder;
     std::string here = folder.file("native.svg");
     std::string there = folder.file("platform.svg");
     run_with(GetParam().input, {"--plot", here}, true);
     dots_run run = run_with(GetParam().input, {"--plot=" + there});
     EXPECT_EQ(run.status, GetParam().failure.empty() ? 0 : 1) << run.errors;
+    EXPECT_FALSE(contents(here).empty());
     EXPECT_EQ(contents(there), contents(here));
 }
 
-INSTANTIATE_TEST_SUITE_P(plot, picture, testing::ValuesIn(rows),
-                         [](const testing::TestParamInfo<picture_row>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(plot, picture, testing::ValuesIn(rows), row_name);
 
 struct refused_path_row {
     const char* name;

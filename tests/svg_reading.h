@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,4 +68,82 @@ inline std::vector<svg_element> elements_of(const std::string& svg) {
         elements.push_back(element);
     }
     return elements;
+}
+
+// A picture of dots as a script reads it: its frame, its ticks as the numbers they show, its
+// dots' circles, their labels, its lines and its caption.
+struct svg_tick {
+    double at;    // pixels, across for the x axis, down for the y axis
+    double value; // as the label reads
+    std::string label;
+};
+
+struct picture_read {
+    std::vector<svg_element> elements;
+    svg_element root;
+    double width = 0;
+    double height = 0;
+    // The frame: the rectangle that is not the background.
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    std::vector<svg_tick> across;
+    std::vector<svg_tick> up;
+    std::vector<svg_element> circles;
+    // The title within each circle, which names its dot for the pointer.
+    std::vector<std::string> circle_titles;
+    std::vector<svg_element> labels;
+    std::vector<svg_element> lines;
+    std::vector<svg_element> polygons;
+    std::string title;
+    std::string description;
+    // The caption's lines, the answer first.
+    std::vector<std::string> caption;
+};
+
+inline double number_in(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
+
+inline picture_read read_picture(const std::string& svg) {
+    picture_read picture;
+    picture.elements = elements_of(svg);
+    if (picture.elements.empty()) {
+        return picture;
+    }
+    picture.root = picture.elements[0];
+    std::sscanf(picture.root["viewBox"].c_str(), "0 0 %lf %lf", &picture.width, &picture.height);
+    for (const svg_element& element : picture.elements) {
+        if (element.name == "rect" && !element["x"].empty()) {
+            picture.left = number_in(element["x"]);
+            picture.top = number_in(element["y"]);
+            picture.right = picture.left + number_in(element["width"]);
+            picture.bottom = picture.top + number_in(element["height"]);
+        } else if (element.has_class("x-tick")) {
+            picture.across.push_back(
+                {number_in(element["x"]), number_in(element.text), element.text});
+        } else if (element.has_class("y-tick")) {
+            picture.up.push_back({number_in(element["y"]), number_in(element.text), element.text});
+        } else if (element.name == "circle" && element.has_class("dot")) {
+            picture.circles.push_back(element);
+        } else if (element.name == "text" && element["font-size"].empty() &&
+                   element["fill"].empty()) {
+            picture.labels.push_back(element);
+        } else if (element.name == "text" && !element["font-size"].empty()) {
+            picture.caption.push_back(element.text);
+        } else if (element.name == "line") {
+            picture.lines.push_back(element);
+        } else if (element.name == "polygon") {
+            picture.polygons.push_back(element);
+        } else if (element.name == "title" &&
+                   picture.circle_titles.size() < picture.circles.size()) {
+            picture.circle_titles.push_back(element.text);
+        } else if (element.name == "title" && picture.title.empty()) {
+            picture.title = element.text;
+        } else if (element.name == "desc") {
+            picture.description = element.text;
+        }
+    }
+    return picture;
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "picture.h"
+#include "picture_layout.h"
+
+#include <vector>
+
+// The labels of the dots, each the indices of the dots at one spot of the picture, each placed
+// where it overlaps no other label and no dot, within the plot: at the first of several places
+// around its spot that is free, the spots of the dots that the answer names first, then the
+// others by index. A label with no free place is left out, and counted in `left_out`.
+std::vector<dot_label_t> labels_for(const picture_t& picture, const std::vector<point_t>& places,
+                                    const box_t& plot, int& left_out);

@@ -1,0 +1,143 @@
+// The picture's layout, worked out without a file: over 100 generated pictures of every kind of
+// spread, each label clear of every other label and of every dot, within the plot, one for each
+// spot or counted as left out; and pictures at the largest values a float takes, which a debug or
+// sanitizer build checks against the exact integers' capacity as it works them out.
+#include "exact_float.h"
+#include "exact_integer.h"
+#include "picture_layout.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Dots as people type them, drawn from a seed: a cloud denser in the middle, dots spread evenly,
+// on a line, piled on a few spots, or a few far from the rest.
+std::vector<picture_t::dot_t> generated_dots(std::mt19937& rng, int kind) {
+    std::uniform_int_distribution<int> count_of(2, 100);
+    std::normal_distribution<float> cloud(0, 1);
+    std::uniform_real_distribution<float> even(-1, 1);
+    float size = std::ldexp(1.0f, std::uniform_int_distribution<int>(-20, 40)(rng));
+    int count = count_of(rng);
+    std::vector<picture_t::dot_t> dots;
+    for (int i = 0; i < count; ++i) {
+        float x = 0;
+        float y = 0;
+        switch (kind % 5) {
+        case 0:
+            x = cloud(rng) * size;
+            y = cloud(rng) * size / 2;
+            break;
+        case 1:
+            x = even(rng) * size;
+            y = even(rng) * size;
+            break;
+        case 2:
+            x = static_cast<float>(i) * size;
+            y = kind % 2 == 0 ? 0 : static_cast<float>(i) * size / 3;
+            break;
+        case 3:
+            x = static_cast<float>(i % 4) * size;
+            y = static_cast<float>(i % 3) * size;
+            break;
+        default:
+            x = i < 3 ? FLT_MAX / static_cast<float>(i + 2) : even(rng) * size;
+            y = even(rng) * size;
+            break;
+        }
+        dots.push_back({x, y, i % 7 == 0});
+    }
+    return dots;
+}
+
+// The box that a label's text takes in DejaVu Sans at 11 pixels, the widest font a browser takes
+// for sans-serif: 0.64 em a character at most, the line 0.93 em above the baseline, 0.24 below.
+box_t text_box(const dot_label_t& label) {
+    auto width = static_cast<long long>(label.text.size()) * 704;
+    long long left = label.side == dot_label_t::anchor::start    ? label.at.x
+                     : label.side == dot_label_t::anchor::middle ? label.at.x - width / 2
+                                                                 : label.at.x - width;
+    return {left, label.at.y - 1023, left + width, label.at.y + 264};
+}
+
+box_t dot_box(point_t centre) {
+    long long reach = dot_radius + dot_outline / 2;
+    return {centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach};
+}
+
+TEST(picture_layout, labels_are_clear_of_each_other_and_of_every_dot_in_100_pictures) {
+    std::mt19937 rng(20261217u);
+    for (int k = 0; k < 100 && !HasFailure(); ++k) {
+        SCOPED_TRACE("picture " + std::to_string(k));
+        picture_t picture;
+        picture.work = k % 2 == 0 ? picture_t::kind::pair_finder : picture_t::kind::dot_counter;
+        picture.dots = generated_dots(rng, k);
+        picture_layout_t layout = layout_of(picture);
+        std::set<std::pair<long long, long long>> spots;
+        for (point_t place : layout.dots) {
+            spots.insert({place.x, place.y});
+        }
+        EXPECT_EQ(layout.labels.size() + static_cast<std::size_t>(layout.labels_left_out),
+                  spots.size());
+        for (std::size_t i = 0; i < layout.labels.size(); ++i) {
+            box_t box = text_box(layout.labels[i]);
+            const box_t& plot = layout.plot;
+            EXPECT_TRUE(box.left >= plot.left && box.right <= plot.right && box.top >= plot.top &&
+                        box.bottom <= plot.bottom)
+                << layout.labels[i].text;
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_FALSE(box.overlaps(text_box(layout.labels[j])))
+                    << layout.labels[i].text << " over " << layout.labels[j].text;
+            }
+            for (std::size_t d = 0; d < layout.dots.size(); ++d) {
+                EXPECT_FALSE(box.overlaps(dot_box(layout.dots[d])))
+                    << layout.labels[i].text << " over dot " << d;
+            }
+        }
+    }
+}
+
+// The largest values the picture's arithmetic meets: the largest floats of either sign, at the
+// corners of the plane and beside the smallest, and the smallest apart: each picture is worked out
+// whole, which in a checked build also holds every exact integer within its capacity.
+TEST(picture_layout, works_out_the_largest_and_smallest_floats) {
+    const float smallest = std::numeric_limits<float>::denorm_min();
+    const std::vector<std::vector<picture_t::dot_t>> extremes = {
+        {{FLT_MAX, FLT_MAX, true}, {-FLT_MAX, -FLT_MAX, true}},
+        {{-FLT_MAX, FLT_MAX, false}, {FLT_MAX, -FLT_MAX, true}, {smallest, smallest, true}},
+        {{smallest, -smallest, true}, {-smallest, smallest, false}},
+        {{FLT_MAX, FLT_MAX, false}},
+        {{FLT_MAX, FLT_MAX - 1e32f, true}, {FLT_MAX, FLT_MAX, true}},
+    };
+    for (const auto& dots : extremes) {
+        picture_t picture;
+        picture.work = picture_t::kind::pair_finder;
+        picture.dots = dots;
+        picture_layout_t layout = layout_of(picture);
+        ASSERT_EQ(layout.dots.size(), dots.size());
+        for (point_t place : layout.dots) {
+            EXPECT_TRUE(place.x > layout.plot.left && place.x < layout.plot.right &&
+                        place.y > layout.plot.top && place.y < layout.plot.bottom);
+        }
+    }
+}
+
+#if defined(DOTS_CHECKED)
+// Past the capacity, a checked build stops rather than write past the digits.
+TEST(exact_integer_capacity, breached_stops_a_checked_build) {
+    EXPECT_DEATH(exact_integer_t(1).shifted_left(32 * exact_integer_t::capacity), "capacity");
+    EXPECT_DEATH(exact_integer_t(1)
+                     .shifted_left(32 * exact_integer_t::capacity - 33)
+                     .times(10)
+                     .times_power_of_ten(20),
+                 "capacity");
+}
+#endif
+
+} // namespace

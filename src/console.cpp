@@ -22,7 +22,7 @@ output_sink_t& standard_output_sink() noexcept {
 console_t console(nullptr, standard_output_sink());
 
 console_t::console_t(input_source_t* test_source, output_sink_t& output) noexcept
-    : output(output), input(test_source, this->output) {}
+    : output(output), input(test_source) {}
 
 void console_t::restart(input_source_t* test_source, output_sink_t& other_output) {
     output = writer_t(other_output);
@@ -32,9 +32,12 @@ void console_t::restart(input_source_t* test_source, output_sink_t& other_output
 }
 
 template <class T> console_t& console_t::read_number(T& value) {
-    // The prompt goes out before its entry is awaited, and a write that fails here is seen by
-    // the read that follows.
-    output.flush();
+    // The prompt goes out before its entry is awaited. Once the output has failed, no one sees
+    // the prompts, and the dialogue must run to its end at once rather than wait for entries:
+    // the input ends there.
+    if (!output.flush()) {
+        input.end_here();
+    }
     if (!failed) {
         failed = reader.read(input, value) != number_reader_t::result::read;
     }

@@ -47,22 +47,25 @@ class console_t {
     bool fail() const {
         return failed;
     }
-    // Whether a read has met the end of the input.
-    bool eof() const {
-        return input.ended();
-    }
     // Why the reads failed, such as "not a number: "abc"" or "read error: Is a directory"; empty
     // when none did.
     std::string read_failure() const;
     // Why the output failed, such as "write error: No space left on device"; empty when it did not.
     std::string write_failure() const;
-    // The input that has come and that no read has taken yet, as far as it has come.
+
+    // The works write to one console, the run's own, so a run on other ends, such as the checker's
+    // expected side, the fuzzer's and the tests', takes the console over: it starts afresh on
+    // those ends, nothing read, written or failed.
+    void restart(input_source_t* test_source, output_sink_t& output);
+
+    // For the tests, which hold the reader to what it leaves: whether a read has met the end of
+    // the input, and what has come that no read has taken yet. The program asks neither.
+    bool eof() const {
+        return input.ended();
+    }
     std::string buffered() const {
         return std::string(input.next, input.end);
     }
-
-    // Starts afresh on other ends, as a new run would: nothing read, written or failed.
-    void restart(input_source_t* test_source, output_sink_t& output);
 
   private:
     template <class T> console_t& read_number(T& value);

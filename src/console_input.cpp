@@ -6,7 +6,7 @@
 #include <cstring>
 
 bool console_input_t::more() {
-    if (output->failed() || at_end) {
+    if (at_end) {
         return false;
     }
     long got = source == nullptr ? read_standard_input(buffer, buffer_size)

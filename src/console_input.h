@@ -1,7 +1,5 @@
 #pragma once
 
-#include "writer.h"
-
 #include <cstddef>
 #include <string>
 
@@ -33,18 +31,20 @@ struct unread_bytes_t {
 // program waits in that read by unwinding its stack (web/wasi.js), which works only along calls
 // that the build can follow, not through a virtual function. A test gives a source instead.
 //
-// Once `output` has failed it gives the end of the input: with no one to see the prompts, the
-// dialogue must end at once rather than wait for entries. Once the input has ended it stays
-// ended, as a stream's does, though a terminal would give more after Ctrl-D.
+// Once the input has ended it stays ended, as a stream's does, though a terminal would give more
+// after Ctrl-D.
 class console_input_t : public unread_bytes_t {
   public:
-    console_input_t(input_source_t* test_source, const writer_t& output) noexcept
-        : source(test_source), output(&output) {}
+    explicit console_input_t(input_source_t* test_source) noexcept : source(test_source) {}
     console_input_t(const console_input_t&) = delete;
     console_input_t& operator=(const console_input_t&) = delete;
 
     // Asks for what comes after [next, end), and tells whether anything came.
     bool more();
+    // Ends the input where it stands: what has come can still be taken, but no more is asked for.
+    void end_here() {
+        at_end = true;
+    }
 
     bool ended() const {
         return at_end;
@@ -61,7 +61,6 @@ class console_input_t : public unread_bytes_t {
     static constexpr std::size_t buffer_size = 4096;
 
     input_source_t* source;
-    const writer_t* output;
     char buffer[buffer_size];
     bool at_end = false;
     std::string reason;

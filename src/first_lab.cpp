@@ -1,6 +1,7 @@
 #include "first_lab.h"
 
 #include "console.h"
+#include "dot_table.h"
 
 first_lab_t::first_lab_t() {
     console << "Object is ready to solving of first lab." << end_line;
@@ -18,12 +19,7 @@ void first_lab_t::read_dots() {
     if (n > capacity) {
         n = capacity;
     }
-    for (int i = 0; i < n; ++i) {
-        console << "X[" << i << "]:";
-        console >> x[i];
-        console << "Y[" << i << "]:";
-        console >> y[i];
-    }
+    enter_dots(x, y, n);
 }
 
 void first_lab_t::count_dots() {
@@ -50,8 +46,6 @@ void first_lab_t::show_result() const {
 
 void first_lab_t::show_in(picture_t& picture) const {
     picture.work = picture_t::kind::dot_counter;
-    for (int i = 0; i < n; ++i) {
-        picture.dots.push_back({x[i], y[i], counted(i)});
-    }
+    show_dots_in(picture, x, y, n, [this](int i) { return counted(i); });
     picture.answer = answer();
 }

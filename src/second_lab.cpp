@@ -1,6 +1,7 @@
 #include "second_lab.h"
 
 #include "console.h"
+#include "dot_table.h"
 #include "soft_extended.h"
 
 #include <limits>
@@ -44,12 +45,7 @@ void second_lab_t::read_dots() {
             return;
         }
     }
-    for (int i = 0; i < n; ++i) {
-        console << "X[" << i << "]:";
-        console >> x[i];
-        console << "Y[" << i << "]:";
-        console >> y[i];
-    }
+    enter_dots(x, y, n);
 }
 
 void second_lab_t::find_pair() {
@@ -108,8 +104,6 @@ void second_lab_t::show_result() const {
 
 void second_lab_t::show_in(picture_t& picture) const {
     picture.work = picture_t::kind::pair_finder;
-    for (int i = 0; i < n; ++i) {
-        picture.dots.push_back({x[i], y[i], i == first || i == second});
-    }
+    show_dots_in(picture, x, y, n, [this](int i) { return i == first || i == second; });
     picture.answer = answer();
 }

@@ -28,15 +28,15 @@ int ask_work_number(int attempts) {
 namespace {
 
 const char usage[] =
-    "Usage: dots [--plot FILE] [--help | --version] [--]\n"
+    "Usage: dots [--plot=FILE] [--help | --version] [--]\n"
     "Hold a dialogue about up to 100 dots in the plane: ask on standard output, and\n"
     "read the answers, whitespace-separated decimal numbers, from standard input.\n"
     "Work 1 lists and counts the dots whose coordinates add up to more than zero;\n"
     "work 2 names the two dots that lie farthest apart.\n"
     "After the answer, dots waits without a prompt for one more entry, then ends.\n"
     "\n"
-    "      --plot FILE  also draw the dots and the answer into FILE, as SVG, once the\n"
-    "                   answer is known\n"
+    "      --plot=FILE  also draw the dots and the answer into FILE, as SVG, once the\n"
+    "                   answer is known; --plot FILE says the same\n"
     "      --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "      --           end the options; nothing may follow it\n"
@@ -47,7 +47,7 @@ const char usage[] =
     "     was out of range, or the output or the picture could not be written\n"
     "  2  an argument it does not take\n"
     "\n"
-    "Full documentation: man dots\n";
+    "Full documentation: man dots (before it is installed: man -l build/dots.1)\n";
 
 const char version[] = "dots " DOTS_VERSION "\n"
                        "Copyright (c) " DOTS_RELEASE_YEAR " The dots developers\n"

@@ -21,7 +21,7 @@ struct argument_row {
 const std::string try_help = "Try 'dots --help' for more information.\n";
 
 const argument_row rows[] = {
-    {"help", {"--help"}, "Usage: dots [--plot FILE] [--help | --version] [--]\n", "", 0},
+    {"help", {"--help"}, "Usage: dots [--plot=FILE] [--help | --version] [--]\n", "", 0},
     {"version_is_the_project_version", {"--version"}, "dots " DOTS_VERSION "\n", "", 0},
     // --help and --version win over anything else, in any order; the first of the two wins.
     {"help_before_another", {"--help", "--bogus"}, "Usage: dots", "", 0},
@@ -35,6 +35,12 @@ const argument_row rows[] = {
      {"--plot"},
      "",
      "dots: option '--plot' requires an argument\n" + try_help,
+     2},
+    // The first argument refused is the one told, whatever comes after it.
+    {"unknown_then_plot_without_a_file",
+     {"points.txt", "--plot"},
+     "",
+     "dots: unrecognized argument 'points.txt'\n" + try_help,
      2},
     {"plot_then_an_unknown",
      {"--plot=x.svg", "points.txt"},

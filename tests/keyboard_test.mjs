@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import {test} from "node:test";
 
-import {keysBetween} from "../web/keyboard.js";
+import {controlKeyOf, keysBetween} from "../web/keyboard.js";
 
 const rows = [
     // name, what the textarea held, what it holds, the keys typed (\x7f is Backspace, \r Enter)
@@ -25,4 +25,24 @@ const rows = [
 
 for (const [name, from, to, keys] of rows) {
     test(name, () => assert.equal(keysBetween(from, to), keys));
+}
+
+// Ctrl with a key: by its letter on a Latin layout, by its place on any other.
+const controlRows = [
+    // name, the event's key and code, the control key typed
+    ["ctrl_u_on_qwerty", "u", "KeyU", "\x15"],
+    ["ctrl_d_on_qwerty", "d", "KeyD", "\x04"],
+    ["ctrl_c_on_qwerty", "c", "KeyC", "\x03"],
+    ["ctrl_u_by_its_letter_on_dvorak", "u", "KeyF", "\x15"],
+    ["ctrl_c_by_its_letter_on_dvorak", "c", "KeyI", "\x03"],
+    ["ctrl_u_on_cyrillic", "г", "KeyU", "\x15"],
+    ["ctrl_d_on_cyrillic", "в", "KeyD", "\x04"],
+    ["ctrl_c_on_cyrillic", "с", "KeyC", "\x03"],
+    ["ctrl_c_on_greek", "ψ", "KeyC", "\x03"],
+    ["another_latin_letter_is_none", "x", "KeyC", undefined],
+    ["another_cyrillic_letter_is_none", "ф", "KeyA", undefined],
+];
+
+for (const [name, key, code, typed] of controlRows) {
+    test(name, () => assert.equal(controlKeyOf({key, code}), typed));
 }

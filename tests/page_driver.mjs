@@ -19,8 +19,8 @@ export const ready =
     ["Object is ready to solving of first lab.", "Object is ready to solving of second lab."];
 export const told =
     (status) => [`dots exited with status ${status}`, "Press Enter to run it again."];
-export const waitingHint =
-    "dots waits for one more entry before it ends: type a number and press Enter.";
+export const waitingHint = "dots now waits for one more entry, whatever it is, and then ends: " +
+                           "type one, such as 0, and press Enter.";
 
 // Without a site there is nothing to try, and maybe no node_modules either: the test says so and
 // exits with 77, which CTest takes for a skip.
@@ -401,6 +401,7 @@ export function session(kind = "chromium") {
     });
     state.open = (viewport) =>
         openPage(state.browser.browser, state.served, state.record, viewport);
+    state.state = () => state;
     state.holdTheRecord = () =>
         test("no request left the server, none missed a file, and no script failed", () => {
             assert.deepEqual(state.record.elsewhere, []);

@@ -394,4 +394,78 @@ test("the prompt stays in view above an on-screen keyboard", async () => {
     await page.close();
 });
 
+// A layout whose letters are not Latin gives its own letter as the key with Ctrl: Ctrl-U, Ctrl-D
+// and Ctrl-C still do what they do on any other, by the key's place on the keyboard.
+test("ctrl_u_d_and_c_on_a_cyrillic_layout", async () => {
+    const {page} = await open(DESKTOP);
+    const client = await page.createCDPSession();
+    const control = async (key, code, windowsVirtualKeyCode) => {
+        for (const type of ["rawKeyDown", "keyUp"]) {
+            await client.send("Input.dispatchKeyEvent",
+                              {type, key, code, windowsVirtualKeyCode, modifiers: 2});
+        }
+    };
+    await byKeys.type(page, "1\r");
+    await waitForScreen(page, [`${ask}1`, ...ready, count], 0, "work 1");
+    await byKeys.type(page, "12");
+    await control("г", "KeyU", 85);
+    await byKeys.type(page, "0\r");
+    await waitForScreen(page, [`${ask}1`, ...ready, `${count}0`, "Dots not found."], 0, "Ctrl-U");
+    await control("в", "KeyD", 68);
+    await waitForScreen(page, [`${ask}1`, ...ready, `${count}0`, "Dots not found.",
+                               "Object of solving second lab is destroyed.",
+                               "Object of solving first lab is destroyed.", ...told(0)],
+                        0, "Ctrl-D");
+    await byKeys.type(page, "\r2\r");
+    // The told status, a blank line, and the next run.
+    const from = 10;
+    await waitForScreen(page, [`${ask}2`, ...ready, count], from, "the next run");
+    await control("с", "KeyC", 67);
+    await waitForScreen(page, [`${ask}2`, ...ready, `${count}^C`, ...told(130)], from, "Ctrl-C");
+    await client.detach();
+    await page.close();
+});
+
+// On a phone the picture comes under the terminal: when it appears, the page scrolls to show it,
+// as far as the terminal's cursor stays in view, since the program waits there. A tap on it opens
+// it alone, at its own size, in a page a phone can zoom.
+test("on a phone, the picture comes into view and opens alone at its own size", async () => {
+    const {page} = await open(PHONE);
+    await byKeys.type(page, "1\r3\r1\r2\r-5\r1\r3\r-1\r");
+    await page.waitForFunction(() => !document.getElementById("picture").hidden);
+    const shown = await page.evaluate(() => {
+        const view = window.visualViewport;
+        const rows = [...document.querySelectorAll(".xterm-rows > div")];
+        const cursor = rows.find((row) => row.querySelector(".xterm-cursor"));
+        return {
+            picture: document.getElementById("picture").getBoundingClientRect().top,
+            cursor: cursor.getBoundingClientRect().toJSON(),
+            bottom: view.offsetTop + view.height,
+            top: view.offsetTop,
+        };
+    });
+    assert.ok(shown.picture < shown.bottom, JSON.stringify(shown));
+    assert.ok(shown.cursor.top >= shown.top && shown.cursor.bottom <= shown.bottom,
+              JSON.stringify(shown));
+    const opened = new Promise((resolve) => browsing.state().browser.browser.once(
+                                   "targetcreated", (target) => resolve(target)));
+    await page.tap("#picture-frame svg");
+    const alone = await (await opened).page();
+    await alone.waitForSelector("svg");
+    const size = await alone.evaluate(() => ({
+        svg: document.querySelector("svg").getBoundingClientRect().width,
+        natural: Number(document.querySelector("svg").getAttribute("width")),
+        viewport: document.querySelector("meta[name=viewport]").content,
+        title: document.querySelector("svg title").textContent,
+    }));
+    assert.deepEqual(size, {
+        svg: size.natural,
+        natural: size.natural,
+        viewport: "width=device-width",
+        title: "2 dot(s) found. 3 dots. Filled: above the line y = -x, and counted.",
+    });
+    await alone.close();
+    await page.close();
+});
+
 browsing.holdTheRecord();

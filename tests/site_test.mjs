@@ -126,6 +126,26 @@ test("the picture appears with the answer, for the final wait, and goes with the
          await page.close();
      });
 
+// Wherever the terminal and the picture fit side by side at a readable size, as at 1280 by 800,
+// the picture stands beside the terminal, in view, at three quarters of its size at least.
+test("at 1280 by 800 the picture stands beside the terminal, in view", async () => {
+    const {page} = await open({width: 1280, height: 800});
+    await byKeys.type(page, "1\r3\r1\r2\r-5\r1\r3\r-1\r");
+    await page.waitForFunction(() => !document.getElementById("picture").hidden);
+    const places = await page.evaluate(() => ({
+        terminal: document.getElementById("terminal").getBoundingClientRect().toJSON(),
+        picture: document.querySelector("#picture svg").getBoundingClientRect().toJSON(),
+        natural: Number(document.querySelector("#picture svg").getAttribute("width")),
+        scrolled: window.scrollY,
+    }));
+    assert.ok(places.picture.left >= places.terminal.right, JSON.stringify(places));
+    assert.ok(places.picture.top < places.terminal.bottom && places.picture.bottom <= 800,
+              JSON.stringify(places));
+    assert.ok(places.picture.width >= places.natural * 0.75, JSON.stringify(places));
+    assert.equal(places.scrolled, 0);
+    await page.close();
+});
+
 test("the page loads with the version shown and the focus in the terminal", async () => {
     const version = await new Promise((resolve) => {
         const child = spawn(native, ["--version"], {stdio: ["ignore", "pipe", "inherit"]});

@@ -15,6 +15,13 @@ const CONTROL_KEYS = {
     d: "\x04",
     c: "\x03"
 };
+// The same keys by their place on the keyboard, for a layout whose letters are not Latin, such as
+// Cyrillic or Greek, where Ctrl with the key of U gives its own letter as the key.
+const CONTROL_CODES = {
+    KeyU: "\x15",
+    KeyD: "\x04",
+    KeyC: "\x03"
+};
 const KEYS = {
     Enter: ENTER,
     Backspace: ERASE
@@ -36,6 +43,13 @@ export function keysBetween(from, to) {
     }
     return ERASE.repeat(old.length - shared) +
            next.slice(shared).join("").replace(/\r\n?|\n/g, ENTER);
+}
+
+// The control key that a key event with Ctrl types, if any: by the letter it gives where that is
+// a Latin one, as on a QWERTY, AZERTY or Dvorak layout, or else by the key's place.
+export function controlKeyOf(event) {
+    const key = event.key.toLowerCase();
+    return /^[a-z]$/.test(key) ? CONTROL_KEYS[key] : CONTROL_CODES[event.code];
 }
 
 // Takes the keys typed into `textarea`, and gives them to `typed`; `line()` tells what the line
@@ -98,9 +112,7 @@ export class Keyboard {
             return;
         }
         const plain = !event.altKey && !event.metaKey;
-        const control = plain && event.ctrlKey && !event.shiftKey
-                            ? CONTROL_KEYS[event.key.toLowerCase()]
-                            : undefined;
+        const control = plain && event.ctrlKey && !event.shiftKey ? controlKeyOf(event) : undefined;
         const key = control ?? (plain && !event.ctrlKey ? KEYS[event.key] : undefined);
         if (key !== undefined) {
             event.preventDefault();

@@ -15,7 +15,8 @@ const FONT = 15;
 const SMALLEST_FONT = 10;
 const FONT_FAMILY = "\"DejaVu Sans Mono\", Menlo, Consolas, \"Liberation Mono\", monospace";
 const PICTURE = "dots.svg";
-const WAITING = "dots waits for one more entry before it ends: type a number and press Enter.";
+const WAITING = "dots now waits for one more entry, whatever it is, and then ends: type one, such " +
+                "as 0, and press Enter.";
 
 const element = (id) => document.getElementById(id);
 const box = element("terminal");
@@ -143,7 +144,32 @@ function showPicture(bytes) {
         text += String.fromCharCode(...bytes.subarray(at, at + 8192));
     }
     element("save-picture").href = `data:image/svg+xml;base64,${btoa(text)}`;
+    URL.revokeObjectURL(frame.href);
+    frame.href = URL.createObjectURL(alone(bytes));
     picture.hidden = false;
+    bringIntoView(picture);
+}
+
+// The picture alone, at its own size, in a page that a phone can zoom and scroll: opened from the
+// page's picture, which a narrow screen shows small.
+function alone(bytes) {
+    const head = "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">" +
+                 "<meta name=\"viewport\" content=\"width=device-width\">" +
+                 "<title>dots: the picture of a run</title>" +
+                 "<style>body{margin:0}svg{max-width:none!important}</style></head><body>";
+    return new Blob([head, bytes, "</body></html>"], {type: "text/html"});
+}
+
+// Scrolls as far as it takes to show `section`, or as far as the terminal's cursor stays in view:
+// where the picture stands under the terminal, the program waits there.
+function bringIntoView(section) {
+    const view = window.visualViewport ?? {offsetTop: 0, height: window.innerHeight};
+    const cursor = cursorRow()?.getBoundingClientRect();
+    const below = section.getBoundingClientRect().bottom - (view.offsetTop + view.height);
+    const room = cursor ? cursor.top - view.offsetTop - 8 : 0;
+    if (below > 0 && room > 0) {
+        window.scrollBy(0, Math.min(below + 8, room));
+    }
 }
 
 // The program's output, told to assistive technology as it comes, a piece for each change.
@@ -186,9 +212,7 @@ function follow() {
 // cursor is on is scrolled into it while the terminal is being typed into.
 function keepCursorInView() {
     const view = window.visualViewport;
-    const buffer = terminal.buffer.active;
-    const row = terminal.element.querySelectorAll(
-        ".xterm-rows > div")[buffer.baseY + buffer.cursorY - buffer.viewportY];
+    const row = cursorRow();
     if (!view || !row || document.activeElement !== terminal.textarea) {
         return;
     }
@@ -198,6 +222,13 @@ function keepCursorInView() {
     if (below > 0 || above > 0) {
         window.scrollBy(0, below > 0 ? below + 8 : -above - 8);
     }
+}
+
+// The row of the terminal's screen that the cursor is on.
+function cursorRow() {
+    const buffer = terminal.buffer.active;
+    return terminal.element.querySelectorAll(
+        ".xterm-rows > div")[buffer.baseY + buffer.cursorY - buffer.viewportY];
 }
 
 // The first line of `dots --version`, such as "dots 1.4.0".

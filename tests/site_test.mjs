@@ -14,7 +14,8 @@
 // and exits with 77, which CTest takes for a skip.
 import assert from "node:assert/strict";
 import {spawn} from "node:child_process";
-import {readdir, readFile} from "node:fs/promises";
+import {mkdtemp, readdir, readFile, rm} from "node:fs/promises";
+import {tmpdir} from "node:os";
 import {dirname, join, relative} from "node:path";
 import {test} from "node:test";
 import {gzipSync} from "node:zlib";
@@ -132,12 +133,13 @@ test("at 1280 by 800 the picture stands beside the terminal, in view", async () 
     const {page} = await open({width: 1280, height: 800});
     await byKeys.type(page, "1\r3\r1\r2\r-5\r1\r3\r-1\r");
     await page.waitForFunction(() => !document.getElementById("picture").hidden);
-    const places = await page.evaluate(() => ({
-        terminal: document.getElementById("terminal").getBoundingClientRect().toJSON(),
-        picture: document.querySelector("#picture svg").getBoundingClientRect().toJSON(),
-        natural: Number(document.querySelector("#picture svg").getAttribute("width")),
-        scrolled: window.scrollY,
-    }));
+    const places = await page.evaluate(
+        () => ({
+            terminal: document.getElementById("terminal").getBoundingClientRect().toJSON(),
+            picture: document.querySelector("#picture svg").getBoundingClientRect().toJSON(),
+            natural: Number(document.querySelector("#picture svg").getAttribute("width")),
+            scrolled: window.scrollY,
+        }));
     assert.ok(places.picture.left >= places.terminal.right, JSON.stringify(places));
     assert.ok(places.picture.top < places.terminal.bottom && places.picture.bottom <= 800,
               JSON.stringify(places));
@@ -145,6 +147,90 @@ test("at 1280 by 800 the picture stands beside the terminal, in view", async () 
     assert.equal(places.scrolled, 0);
     await page.close();
 });
+
+// Dots as people type them, from a seed: clouds denser in the middle, dots spread evenly, on a
+// line, piled on a few spots, and a few far from the rest; work 1 and work 2 in turn.
+function generatedDialogue(k) {
+    let seed = 20261217 + k;
+    const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+    const normal = () => Math.sqrt(-2 * Math.log(1 - random())) * Math.cos(2 * Math.PI * random());
+    const count = 2 + Math.floor(random() * 99);
+    const size = 2 ** Math.floor(random() * 40 - 10);
+    const dots = Array.from({length: count}, (_, i) => {
+        switch (k % 5) {
+        case 0:
+            return [normal() * size, normal() * size / 2];
+        case 1:
+            return [(random() * 2 - 1) * size, (random() * 2 - 1) * size];
+        case 2:
+            return [i * size, k % 2 === 0 ? 0 : i * size / 3];
+        case 3:
+            return [(i % 4) * size, (i % 3) * size];
+        default:
+            return [i < 3 ? 3e38 / (i + 1) : random() * size, random() * size];
+        }
+    });
+    return `${1 + (k % 2)}\n${count}\n${dots.map(([x, y]) => `${x} ${y}`).join("\n")}\n0\n`;
+}
+
+// The picture's labels as a browser lays them out, in its own fonts: no label overlaps another,
+// nor any dot, in 100 generated pictures.
+test("no label overlaps another label or a dot in 100 pictures, as the browser draws them",
+     async () => {
+         const folder = await mkdtemp(join(tmpdir(), "dots-pictures-"));
+         const pictures = [];
+         for (let k = 0; k < 100; ++k) {
+             const path = join(folder, `${k}.svg`);
+             await new Promise((resolve, reject) => {
+                 const child = spawn(native, ["--plot", path], {stdio: ["pipe", "ignore", "pipe"]});
+                 child.on("error", reject);
+                 child.on("close", resolve);
+                 child.stdin.end(generatedDialogue(k));
+             });
+             pictures.push(await readFile(path, "utf8"));
+         }
+         await rm(folder, {recursive: true, force: true});
+         const {page} = await open();
+         const faults = await page.evaluate((pictures) => {
+             const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
+                                       a.y < b.y + b.height && b.y < a.y + a.height;
+             const found = [];
+             const holder = document.createElement("div");
+             document.body.append(holder);
+             pictures.forEach((svg, k) => {
+                 holder.innerHTML = svg;
+                 const labels =
+                     [...holder.querySelectorAll("g.labels text")].map((text) => ({
+                                                                           text: text.textContent,
+                                                                           box: text.getBBox(),
+                                                                       }));
+                 const dots = [...holder.querySelectorAll("circle.dot")].map((circle) => {
+                     const box = circle.getBBox();
+                     const outline = Number(circle.getAttribute("stroke-width")) / 2;
+                     return {
+                         index: circle.dataset.index,
+                         box: {
+                             x: box.x - outline,
+                             y: box.y - outline,
+                             width: box.width + 2 * outline,
+                             height: box.height + 2 * outline,
+                         },
+                     };
+                 });
+                 labels.forEach((label, i) => {
+                     labels.slice(0, i)
+                         .filter((other) => overlap(label.box, other.box))
+                         .forEach((other) => found.push(`${k}: ${label.text} over ${other.text}`));
+                     dots.filter((dot) => overlap(label.box, dot.box))
+                         .forEach((dot) => found.push(`${k}: ${label.text} over dot ${dot.index}`));
+                 });
+             });
+             holder.remove();
+             return found;
+         }, pictures);
+         assert.deepEqual(faults, []);
+         await page.close();
+     });
 
 test("the page loads with the version shown and the focus in the terminal", async () => {
     const version = await new Promise((resolve) => {

@@ -25,6 +25,16 @@ inline void check_room(int count) {
 #endif
 }
 
+// 10 to the `exponent`, from 0 to 8: what is left of a power of ten once it is taken nine places
+// at a time, as a 32-bit digit holds them.
+std::uint32_t small_power_of_ten(int exponent) {
+    std::uint32_t power = 1;
+    for (; exponent > 0; --exponent) {
+        power *= 10;
+    }
+    return power;
+}
+
 } // namespace
 
 exact_integer_t::exact_integer_t(long long value) : sign(value < 0) {
@@ -160,11 +170,7 @@ exact_integer_t exact_integer_t::times_power_of_ten(int exponent) const {
     for (; exponent >= 9; exponent -= 9) {
         product = product.times(1000000000);
     }
-    std::uint32_t power = 1;
-    for (; exponent > 0; --exponent) {
-        power *= 10;
-    }
-    return product.times(power);
+    return product.times(small_power_of_ten(exponent));
 }
 
 exact_integer_t exact_integer_t::shifted_left(int bits) const {
@@ -204,11 +210,7 @@ exact_integer_t exact_integer_t::floor_divided_by_power_of_ten(int exponent) con
     for (; exponent >= 9; exponent -= 9) {
         quotient = quotient.floor_divided(1000000000);
     }
-    std::uint32_t power = 1;
-    for (; exponent > 0; --exponent) {
-        power *= 10;
-    }
-    return quotient.floor_divided(power);
+    return quotient.floor_divided(small_power_of_ten(exponent));
 }
 
 exact_integer_t exact_integer_t::floor_shifted_right(int bits) const {

@@ -92,7 +92,7 @@ class svg_writer_t {
         }
         write_grid();
         out << "</g>\n";
-        if (layout.line.size() == 2) {
+        if (!layout.line.empty()) {
             bool pair = picture.work == picture_t::kind::pair_finder;
             out << "<line x1=\"" << px{layout.line[0].x} << "\" y1=\"" << px{layout.line[0].y}
                 << "\" x2=\"" << px{layout.line[1].x} << "\" y2=\"" << px{layout.line[1].y}

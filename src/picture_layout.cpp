@@ -279,16 +279,13 @@ std::vector<point_t> shade_above(const line_t& line, const box_t& plot) {
             points.push_back(from);
         }
         point_t cut = from.x == to.x ? line.at_x(from.x) : line.at_y(from.y);
-        // Where the line runs through a corner, the cut on either edge is that corner, once.
+        // Where the line runs through a corner, the cut on either edge is that corner, once: the
+        // two edges are one after the other, since the line cannot run through the top left
+        // corner, where the walk begins, and leave the bottom left one above it.
         bool again = !points.empty() && points.back().x == cut.x && points.back().y == cut.y;
         if (line.above(from) != line.above(to) && !again) {
             points.push_back(cut);
         }
-    }
-    bool closes_on_itself = points.size() > 1 && points.front().x == points.back().x &&
-                            points.front().y == points.back().y;
-    if (closes_on_itself) {
-        points.pop_back();
     }
     return points;
 }

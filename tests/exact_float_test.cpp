@@ -2,6 +2,7 @@
 // shortest decimal of a float as std::to_chars writes it, and the nearest float to a decimal as
 // std::strtof reads it, on floats and decimals that test their edges; and the exact integers
 // under them, as a table of the cases where such arithmetic goes wrong.
+#include "decimal.h"
 #include "exact_float.h"
 #include "exact_integer.h"
 #include "random_float.h"
@@ -140,6 +141,60 @@ TEST(exact_float, nearest_float_at_the_largest_values_it_works_out) {
             float read = nearest_float(digits.data(), 201, exponent);
             EXPECT_TRUE(same_float(read, expected)) << decimal << " read as " << read;
         }
+    }
+}
+
+// Decimals as the picture's ticks and the shortest decimals write them: the zeros at the end of
+// the digits taken into the exponent, the order of the first digit, and both notations.
+struct decimal_row {
+    const char* name;
+    long long units;
+    int exponent;
+    int order;
+    const char* fixed;
+    const char* scientific;
+};
+
+const decimal_row decimal_rows[] = {
+    {"zero", 0, 5, 0, "0", "0e+00"},
+    {"a_whole_number", 1500, 0, 3, "1500", "1.5e+03"},
+    {"zeros_taken_into_the_exponent", 1500, -2, 1, "15", "1.5e+01"},
+    {"a_fraction", -25, -2, -1, "-0.25", "-2.5e-01"},
+    {"zeros_after_the_point", 5, -3, -3, "0.005", "5e-03"},
+    {"digits_on_both_sides", 12345, -2, 2, "123.45", "1.2345e+02"},
+    {"a_power_of_ten_of_two_digits", 3, 38, 38, nullptr, "3e+38"},
+    {"a_small_power_of_ten_of_two_digits", -1, -45, -45, nullptr, "-1e-45"},
+    {"the_lowest_long_long", LLONG_MIN, 0, 18, "-9223372036854775808", "-9.223372036854775808e+18"},
+};
+
+void PrintTo(const decimal_row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class decimal : public testing::TestWithParam<decimal_row> {};
+
+TEST_P(decimal, is_written_in_both_notations) {
+    const decimal_row& row = GetParam();
+    decimal_t number = decimal_of(row.units, row.exponent);
+    EXPECT_EQ(order_of(number), row.order);
+    char text[decimal_text_size];
+    if (row.fixed != nullptr) {
+        EXPECT_EQ(std::string(text, write_fixed(number, text)), row.fixed);
+    }
+    EXPECT_EQ(std::string(text, write_scientific(number, text)), row.scientific);
+}
+
+INSTANTIATE_TEST_SUITE_P(decimals, decimal, testing::ValuesIn(decimal_rows),
+                         [](const testing::TestParamInfo<decimal_row>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The order of 2^exponent is its floor of exponent times log10(2), below 1 as above it.
+TEST(decimal_order, of_a_power_of_two_is_rounded_down) {
+    for (int exponent = -1100; exponent <= 1100; ++exponent) {
+        long double power = std::ldexp(1.0L, exponent);
+        int expected = static_cast<int>(std::floor(std::log10(power)));
+        ASSERT_EQ(order_of_power_of_two(exponent), expected) << "2^" << exponent;
     }
 }
 

@@ -4,6 +4,7 @@
 // sanitizer build checks against the exact integers' capacity as it works them out.
 #include "exact_float.h"
 #include "exact_integer.h"
+#include "picture_labels.h"
 #include "picture_layout.h"
 
 #include <algorithm>
@@ -101,6 +102,24 @@ TEST(picture_layout, labels_are_clear_of_each_other_and_of_every_dot_in_100_pict
             }
         }
     }
+}
+
+// Where two spots want the one place there is room for, the spot with a dot that the answer
+// names takes it, though its first dot comes later and is not named itself.
+TEST(picture_layout, labels_the_spots_the_answer_names_first) {
+    const box_t plot = {0, 0, 4723, 4676};
+    const std::vector<point_t> places = {{2514, 838}, {146, 3208}, {146, 3208}};
+    picture_t picture;
+    picture.dots = {{0, 0, false}, {0, 0, false}, {0, 0, true}};
+    int left_out = 0;
+    std::vector<dot_label_t> labels = labels_for(picture, places, plot, left_out);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, "1, 2");
+    EXPECT_EQ(left_out, 1);
+    picture.dots[2].named = false;
+    labels = labels_for(picture, places, plot, left_out);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, "0");
 }
 
 // The largest values the picture's arithmetic meets: the largest floats of either sign, at the

@@ -179,6 +179,40 @@ const picture_row rows[] = {
      "The pair is 0 and 1 points.",
      "chosen",
      {0, 1}},
+    // A dot a little more than a tenth of a step inside a tick needs no step beyond it.
+    {"a_tenth_of_a_step_from_the_ticks",
+     "1\n2\n0.11 0\n4.89 2\n0\n",
+     {{0.11f, 0}, {4.89f, 2}},
+     "2 dot(s) found.",
+     "counted",
+     {0, 1},
+     "",
+     {"0", "1", "2", "3", "4", "5"},
+     {"-1", "0", "1", "2", "3"}},
+    // The line y = -x through the frame's first corner, the top left one.
+    {"line_through_a_corner",
+     "1\n2\n-1.5 1.5\n3 -1\n0\n",
+     {{-1.5f, 1.5f}, {3, -1}},
+     "1 dot(s) found.",
+     "counted",
+     {1}},
+    // The axes on the frame's edges, where 0 is its first tick across and up.
+    {"axes_on_the_frame_s_edges",
+     "2\n2\n0.5 0.5\n2 3\n0\n",
+     {{0.5f, 0.5f}, {2, 3}},
+     "The pair is 0 and 1 points.",
+     "chosen",
+     {0, 1},
+     "",
+     {"0", "1", "2", "3"},
+     {"0", "1", "2", "3", "4"}},
+    // Dots close together at the scale, where one label finds no room.
+    {"one_label_left_out",
+     "2\n8\n3 6\n2 3\n4 3\n2 2\n1 6\n1 5\n6 1\n60 60\n0\n",
+     {{3, 6}, {2, 3}, {4, 3}, {2, 2}, {1, 6}, {1, 5}, {6, 1}, {60, 60}},
+     "The pair is 3 and 7 points.",
+     "chosen",
+     {3, 7}},
     {"nothing_counted",
      "1\n2\n-1 -1\n-2 -3\n0\n",
      {{-1, -1}, {-2, -3}},
@@ -591,6 +625,32 @@ TEST_P(drawn_picture, draws_the_line_y_is_minus_x_and_shades_above_it) {
         std::sort(drawn.begin(), drawn.end());
         EXPECT_EQ(drawn, ends);
     }
+}
+
+// The axes x = 0 and y = 0 where they lie in the frame, its edges included, and nowhere else.
+TEST_P(drawn_picture, draws_the_axes_where_0_lies_in_the_frame) {
+    std::string axes;
+    for (const svg_element& element : picture.elements) {
+        if (element.name == "path" && element["stroke"] == "#57606a") {
+            axes = element["d"];
+        }
+    }
+    std::string expected;
+    double scale = scale_of(picture);
+    auto px = [](double at) {
+        std::ostringstream text;
+        text << std::round(at * 100) / 100;
+        return text.str();
+    };
+    if (picture.across[0].value <= 0 && picture.across.back().value >= 0) {
+        double x = picture.across[0].at - picture.across[0].value * scale;
+        expected += "M" + px(x) + " " + px(picture.top) + "V" + px(picture.bottom);
+    }
+    if (picture.up[0].value <= 0 && picture.up.back().value >= 0) {
+        double y = picture.up[0].at + picture.up[0].value * scale;
+        expected += "M" + px(picture.left) + " " + px(y) + "H" + px(picture.right);
+    }
+    EXPECT_EQ(axes, expected);
 }
 
 TEST_P(drawn_picture, joins_the_pair) {

@@ -157,7 +157,7 @@ function generatedDialogue(k) {
     const count = 2 + Math.floor(random() * 99);
     const size = 2 ** Math.floor(random() * 40 - 10);
     const dots = Array.from({length: count}, (_, i) => {
-        switch (k % 5) {
+        switch (k % 6) {
         case 0:
             return [normal() * size, normal() * size / 2];
         case 1:
@@ -166,15 +166,17 @@ function generatedDialogue(k) {
             return [i * size, k % 2 === 0 ? 0 : i * size / 3];
         case 3:
             return [(i % 4) * size, (i % 3) * size];
-        default:
+        case 4:
             return [i < 3 ? 3e38 / (i + 1) : random() * size, random() * size];
+        default:
+            return [normal() * size / 20, normal() * size];
         }
     });
     return `${1 + (k % 2)}\n${count}\n${dots.map(([x, y]) => `${x} ${y}`).join("\n")}\n0\n`;
 }
 
-// The picture's labels as a browser lays them out, in its own fonts: no label overlaps another,
-// nor any dot, in 100 generated pictures.
+// The picture as a browser lays it out, in its own fonts: no label overlaps another, nor any dot,
+// and the caption fits the picture's width, in 100 generated pictures.
 test("no label overlaps another label or a dot in 100 pictures, as the browser draws them",
      async () => {
          const folder = await mkdtemp(join(tmpdir(), "dots-pictures-"));
@@ -216,6 +218,13 @@ test("no label overlaps another label or a dot in 100 pictures, as the browser d
                              height: box.height + 2 * outline,
                          },
                      };
+                 });
+                 const width = Number(holder.querySelector("svg").getAttribute("width"));
+                 holder.querySelectorAll("svg > text").forEach((line) => {
+                     const box = line.getBBox();
+                     if (box.x + box.width > width) {
+                         found.push(`${k}: the caption's "${line.textContent}" past ${width}`);
+                     }
                  });
                  labels.forEach((label, i) => {
                      labels.slice(0, i)

@@ -148,7 +148,13 @@ TEST(picture_layout, works_out_the_largest_and_smallest_floats) {
 }
 
 #if defined(DOTS_CHECKED)
-// Past the capacity, a checked build stops rather than write past the digits.
+// The capacity's last digit is room enough; one past it, a checked build stops rather than write
+// past the digits.
+TEST(exact_integer_capacity, holds_its_last_digit) {
+    int bits = 32 * (exact_integer_t::capacity - 1);
+    EXPECT_EQ(exact_integer_t(1).shifted_left(bits - 1).bit_length(), bits);
+}
+
 TEST(exact_integer_capacity, breached_stops_a_checked_build) {
     EXPECT_DEATH(exact_integer_t(1).shifted_left(32 * exact_integer_t::capacity), "capacity");
     EXPECT_DEATH(exact_integer_t(1)

@@ -29,6 +29,7 @@ void console_t::restart(input_source_t* test_source, output_sink_t& other_output
     input.restart(test_source);
     reader = number_reader_t();
     failed = false;
+    echo(false);
 }
 
 template <class T> console_t& console_t::read_number(T& value) {
@@ -40,6 +41,9 @@ template <class T> console_t& console_t::read_number(T& value) {
     }
     if (!failed) {
         failed = reader.read(input, value) != number_reader_t::result::read;
+    }
+    if (echoing) {
+        output << input.shown();
     }
     return *this;
 }

@@ -42,6 +42,12 @@ class console_t {
     void flush() {
         output.flush();
     }
+    // Writes each entry after its prompt as it is read, line by line, as a terminal shows what is
+    // typed: so that a run fed by a pipe reads as a typed one.
+    void echo(bool on) {
+        echoing = on;
+        input.line_at_a_time(on);
+    }
 
     // Whether a read has failed, as it did for every read after it.
     bool fail() const {
@@ -74,6 +80,7 @@ class console_t {
     console_input_t input;
     number_reader_t reader;
     bool failed = false;
+    bool echoing = false;
 };
 
 // The console of this run, on standard input and output.

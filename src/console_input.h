@@ -41,6 +41,13 @@ class console_input_t : public unread_bytes_t {
 
     // Asks for what comes after [next, end), and tells whether anything came.
     bool more();
+    // Gives what has come a line at a time, each line once the reader has taken all before it,
+    // as a terminal gives what is typed, so that each can be shown as it is taken (shown()).
+    void line_at_a_time(bool on) {
+        by_lines = on;
+    }
+    // The bytes given since the last call, a line at a time.
+    std::string shown();
     // Ends the input where it stands: what has come can still be taken, but no more is asked for.
     void end_here() {
         at_end = true;
@@ -60,8 +67,15 @@ class console_input_t : public unread_bytes_t {
     // Small enough for a WebAssembly program's stack, and far more than a line of the dialogue.
     static constexpr std::size_t buffer_size = 4096;
 
+    // Gives the next line of what has come, if any has: [next, end) takes it.
+    bool next_line();
+
     input_source_t* source;
     char buffer[buffer_size];
+    // The end of what has come, of which [next, end) is what is given.
+    const char* came = nullptr;
+    bool by_lines = false;
+    std::string given;
     bool at_end = false;
     std::string reason;
 };

@@ -21,7 +21,7 @@ struct argument_row {
 const std::string try_help = "Try 'dots --help' for more information.\n";
 
 const argument_row rows[] = {
-    {"help", {"--help"}, "Usage: dots [--plot=FILE] [--help | --version] [--]\n", "", 0},
+    {"help", {"--help"}, "Usage: dots [--plot=FILE] [--echo] [--help | --version] [--]\n", "", 0},
     {"version_is_the_project_version", {"--version"}, "dots " DOTS_VERSION "\n", "", 0},
     // --help and --version win over anything else, in any order; the first of the two wins.
     {"help_before_another", {"--help", "--bogus"}, "Usage: dots", "", 0},

@@ -135,6 +135,36 @@ TEST_P(conversation, on_a_terminal) {
     EXPECT_EQ(dots.output(), GetParam().screen);
 }
 
+// With --echo, the whole input fed through a pipe at once gives the screen of the same entries
+// typed at a terminal, each after its prompt, line by line.
+TEST_P(conversation, echoed_through_a_pipe_as_a_terminal_shows_it) {
+    std::string input;
+    for (const step& s : GetParam().steps) {
+        input += s.entry;
+    }
+    dots_options options;
+    options.arguments = {"--echo"};
+    dots_process dots(options);
+    dots.send(input);
+    dots.close_input();
+    EXPECT_EQ(dots.finish(), 0);
+    EXPECT_EQ(dots.output(), GetParam().screen);
+}
+
+// Typed ahead, lines of several entries are shown whole, as a terminal shows them once they are
+// typed, each when the dialogue comes to it; and an input that ends without a line end shows
+// what it has.
+TEST(echo, shows_lines_of_several_entries_when_the_dialogue_comes_to_them) {
+    dots_options options;
+    options.arguments = {"--echo"};
+    dots_process dots(options);
+    dots.send("2 3\n0 0 3 4\n-1 -1\n7");
+    dots.close_input();
+    EXPECT_EQ(dots.finish(), 0);
+    EXPECT_EQ(dots.output(), ask + "2 3\n" + ready + count + "X[0]:0 0 3 4\nY[0]:X[1]:Y[1]:X[2]:" +
+                                 "-1 -1\nY[2]:" + pair(1, 2) + "7" + destroyed);
+}
+
 // The program reads what has come, never waiting for more than the entry it needs: through a
 // pipe, an entry ended by a space is answered at once, with no line end after it.
 TEST(entry_ended_by_a_space, is_answered_at_once_through_a_pipe) {

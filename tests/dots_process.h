@@ -1,8 +1,9 @@
 #pragma once
 
+#include "child_process.h"
+
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -39,7 +40,8 @@ struct dots_options {
     bool native = false;
 };
 
-// One run of the built dots that a test can feed, read and wait for, every wait bounded.
+// One run of the built dots that a test can feed, read and wait for, every wait bounded, through
+// the process driver that dots-check uses (check/child_process.h).
 //
 // DOTS_PROGRAM in the environment names another build of dots to run, such as one made for
 // another platform; DOTS_LAUNCHER, such as "valgrind --error-exitcode=86" or an emulator, is put
@@ -49,7 +51,6 @@ struct dots_options {
 class dots_process {
   public:
     explicit dots_process(const dots_options& options = {});
-    ~dots_process();
     dots_process(const dots_process&) = delete;
     dots_process& operator=(const dots_process&) = delete;
 
@@ -79,41 +80,24 @@ class dots_process {
     std::string errors() const;
     // How many writes standard error took, with errors_by_write.
     int error_writes() const {
-        return writes_to_errors;
+        return child.error_writes();
     }
     // Each write to standard output, with output_by_write.
     const std::vector<std::string>& output_writes() const {
-        return writes_to_output;
+        return child.output_writes();
     }
     // The most memory the program (or its launcher) held, once it has finished.
     long peak_memory_kib() const {
-        return peak_kib;
+        return child.peak_memory_kib();
     }
 
   private:
     using clock = std::chrono::steady_clock;
-    // Moves bytes both ways until `done` says so or the deadline passes.
-    template <class Done> bool pump(clock::time_point deadline, Done done);
-    void close_fd(int& fd);
-    // Reads what has come on `fd` into `text`, closing `fd` at its end.
-    void take(int& fd, std::string& text);
     std::string shown(const std::string& text) const;
 
-    bool on_terminal;
     bool crlf_line_ends;
-    pid_t pid = -1;
-    int to_child = -1;
-    int from_child = -1;
-    int errors_from_child = -1;
-    // Input still to write: the bytes of `pending` from `sent` on.
-    std::string pending;
-    std::size_t sent = 0;
-    std::string out_text;
-    std::string errors_text;
-    int writes_to_errors = 0;
-    std::vector<std::string> writes_to_output;
+    child_process_t child;
     std::size_t seen_at_last_entry = 0;
-    long peak_kib = 0;
 };
 
 struct dots_run {

@@ -191,9 +191,10 @@ INSTANTIATE_TEST_SUITE_P(decimals, decimal, testing::ValuesIn(decimal_rows),
 
 // The order of 2^exponent is its floor of exponent times log10(2), below 1 as above it.
 TEST(decimal_order, of_a_power_of_two_is_rounded_down) {
+    // No exponent in this range brings exponent times log10(2) within 1e-12 of a whole number,
+    // so a double's product rounds down the same way.
     for (int exponent = -1100; exponent <= 1100; ++exponent) {
-        long double power = std::ldexp(1.0L, exponent);
-        int expected = static_cast<int>(std::floor(std::log10(power)));
+        int expected = static_cast<int>(std::floor(exponent * 0.30102999566398119521));
         ASSERT_EQ(order_of_power_of_two(exponent), expected) << "2^" << exponent;
     }
 }

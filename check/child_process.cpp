@@ -1,0 +1,481 @@
+#include "child_process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
+
+extern char** environ;
+
+namespace {
+
+void set_nonblocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+void set_cloexec(int fd) {
+    fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+}
+
+int millis_until(child_process_t::clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - child_process_t::clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+bool executable(const std::string& path, std::string& why) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        why = std::strerror(EISDIR);
+        return false;
+    }
+    if (access(path.c_str(), X_OK) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// The environment the program gets: this one, each of `changes` in place of the same name.
+std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
+    std::vector<std::string> all;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string kept = *entry;
+        bool replaced = false;
+        for (const std::string& change : changes) {
+            std::string name = change.substr(0, change.find('=') + 1);
+            replaced = replaced || kept.compare(0, name.size(), name) == 0;
+        }
+        if (!replaced) {
+            all.push_back(kept);
+        }
+    }
+    all.insert(all.end(), changes.begin(), changes.end());
+    return all;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Where the child stands between fork and exec: only calls that are safe in a child of a process
+// with threads, and no memory taken. On failure it tells the parent why through `report`.
+struct child_setup_t {
+    const child_options_t* options;
+    const char* path;
+    char* const* argv;
+    char* const* envp;
+    const char* terminal;
+    int in;
+    int out;
+    int err;
+    int report;
+
+    [[noreturn]] void fail() const {
+        int why = errno;
+        ssize_t told = write(report, &why, sizeof why);
+        static_cast<void>(told);
+        _exit(127);
+    }
+
+    [[noreturn]] void run() const {
+        std::signal(SIGPIPE, options->sigpipe_ignored ? SIG_IGN : SIG_DFL);
+        // A session and process group of its own, so that a stop reaches all it started, and, on
+        // a terminal, that terminal as its controlling one, as a shell gives.
+        if (setsid() < 0) {
+            fail();
+        }
+        int in_fd = in;
+        int out_fd = out;
+        if (terminal != nullptr) {
+            int slave = open(terminal, O_RDWR);
+            if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) < 0) {
+                fail();
+            }
+            in_fd = slave;
+            out_fd = slave;
+        }
+        if (dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(terminal ? out_fd : err, 2) < 0) {
+            fail();
+        }
+        if (options->input_non_blocking) {
+            set_nonblocking(0);
+        }
+        limit(RLIMIT_CPU, static_cast<rlim_t>(options->limits.cpu_seconds));
+        limit(RLIMIT_DATA, static_cast<rlim_t>(options->limits.memory_bytes));
+        limit(RLIMIT_FSIZE, static_cast<rlim_t>(options->limits.file_bytes));
+        if (options->limits.no_core) {
+            rlimit none = {0, 0};
+            setrlimit(RLIMIT_CORE, &none);
+        }
+        execve(path, argv, envp);
+        fail();
+    }
+
+    static void limit(int resource, rlim_t most) {
+        if (most > 0) {
+            rlimit bound = {most, most};
+            setrlimit(resource, &bound);
+        }
+    }
+};
+
+} // namespace
+
+std::string program_path(const std::string& name, std::string& why) {
+    if (name.empty()) {
+        why = std::strerror(ENOENT);
+        return "";
+    }
+    if (name.find('/') != std::string::npos) {
+        return executable(name, why) ? name : "";
+    }
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/local/bin:/bin:/usr/bin";
+    why = std::strerror(ENOENT);
+    for (std::size_t start = 0; start <= folders.size();) {
+        std::size_t end = folders.find(':', start);
+        end = end == std::string::npos ? folders.size() : end;
+        std::string folder = folders.substr(start, end - start);
+        std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        std::string reason;
+        if (executable(candidate, reason)) {
+            why.clear();
+            return candidate;
+        }
+        // As execvp: a file found but not runnable is the reason, if nothing later runs.
+        if (errno != ENOENT && errno != ENOTDIR) {
+            why = reason;
+        }
+        start = end + 1;
+    }
+    return "";
+}
+
+std::string signal_name(int number) {
+    const std::pair<int, const char*> names[] = {
+        {SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGILL, "SIGILL"},
+        {SIGTRAP, "SIGTRAP"}, {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"},   {SIGFPE, "SIGFPE"},
+        {SIGKILL, "SIGKILL"}, {SIGUSR1, "SIGUSR1"}, {SIGSEGV, "SIGSEGV"}, {SIGUSR2, "SIGUSR2"},
+        {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"}, {SIGTERM, "SIGTERM"}, {SIGXCPU, "SIGXCPU"},
+        {SIGXFSZ, "SIGXFSZ"}, {SIGSYS, "SIGSYS"},
+    };
+    for (const auto& [value, name] : names) {
+        if (value == number) {
+            return name;
+        }
+    }
+    return "signal " + std::to_string(number);
+}
+
+int processor_count() {
+    long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? static_cast<int>(count) : 1;
+}
+
+child_process_t::child_process_t(const child_options_t& options)
+    : on_terminal(options.console == console_kind::terminal), output_limit(options.output_limit),
+      errors_limit(options.errors_limit) {
+    // A program that stops reading must show up here as a failed write, not end the caller.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::string why;
+    std::string path = program_path(options.argv.empty() ? "" : options.argv[0], why);
+    if (path.empty()) {
+        not_started = why;
+        return;
+    }
+    int in[2] = {-1, -1};
+    int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
+    int report[2] = {-1, -1};
+    int master = -1;
+    std::string terminal;
+    auto channel = [](int ends[2], bool by_write) {
+        bool made = by_write ? socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) == 0 : pipe(ends) == 0;
+        if (!made) {
+            throw std::runtime_error("cannot make pipes");
+        }
+        set_cloexec(ends[0]);
+        set_cloexec(ends[1]);
+    };
+    if (on_terminal) {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
+            ptsname(master) == nullptr) {
+            throw std::runtime_error("cannot open a pseudo-terminal");
+        }
+        set_cloexec(master);
+        terminal = ptsname(master);
+        // The terminal's settings are made before the program starts, on an end kept here.
+        input_watch = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+        if (input_watch < 0) {
+            throw std::runtime_error("cannot open a pseudo-terminal");
+        }
+        set_cloexec(input_watch);
+        termios settings{};
+        tcgetattr(input_watch, &settings);
+        if (options.plain_terminal) {
+            settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+            settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        }
+        tcsetattr(input_watch, TCSANOW, &settings);
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = 80;
+        ioctl(input_watch, TIOCSWINSZ, &size);
+    } else {
+        if (options.input_file.empty()) {
+            channel(in, false);
+        } else if ((in[0] = open(options.input_file.c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
+            throw std::runtime_error("cannot open " + options.input_file);
+        }
+        if (options.output_file.empty()) {
+            channel(out, options.output_by_write);
+        } else if ((out[1] = open(options.output_file.c_str(), O_WRONLY | O_CLOEXEC)) < 0) {
+            throw std::runtime_error("cannot open " + options.output_file);
+        }
+        channel(err, options.errors_by_write);
+    }
+    channel(report, false);
+
+    std::vector<std::string> words = options.argv;
+    std::vector<char*> argv = pointers_to(words);
+    std::vector<std::string> environment = environment_with(options.environment);
+    std::vector<char*> envp = pointers_to(environment);
+    child_setup_t setup{
+        &options, path.c_str(), argv.data(), envp.data(), on_terminal ? terminal.c_str() : nullptr,
+        in[0],    out[1],       err[1],      report[1]};
+    pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("cannot start a process");
+    }
+    if (pid == 0) {
+        setup.run();
+    }
+    // The program runs once its end of the report closes on exec; an errno there says it did not.
+    close(report[1]);
+    int exec_error = 0;
+    ssize_t told = 0;
+    do {
+        told = read(report[0], &exec_error, sizeof exec_error);
+    } while (told < 0 && errno == EINTR);
+    close(report[0]);
+    if (told == static_cast<ssize_t>(sizeof exec_error)) {
+        not_started = std::strerror(exec_error);
+        reap(true);
+    }
+    if (on_terminal) {
+        to_child = master;
+        from_child = fcntl(master, F_DUPFD_CLOEXEC, 0);
+        if (!options.watch_unread_input || reaped) {
+            close_fd(input_watch);
+        }
+    } else {
+        if (options.input_file.empty()) {
+            to_child = in[1];
+        }
+        if (options.watch_unread_input && in[0] >= 0) {
+            input_watch = in[0];
+        } else if (in[0] >= 0) {
+            close(in[0]);
+        }
+        close(err[1]);
+        errors_from_child = err[0];
+        if (options.output_file.empty()) {
+            from_child = out[0];
+        }
+        if (out[1] >= 0) {
+            close(out[1]);
+        }
+    }
+    for (int fd : {to_child, from_child, errors_from_child}) {
+        if (fd >= 0) {
+            set_nonblocking(fd);
+        }
+    }
+#if defined(__linux__) && defined(SYS_pidfd_open)
+    // Where the system has it, the program's end shows in poll; elsewhere pump() looks for it
+    // every few milliseconds.
+    exit_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#endif
+}
+
+child_process_t::~child_process_t() {
+    stop();
+    close_fd(to_child);
+    close_fd(from_child);
+    close_fd(errors_from_child);
+    close_fd(input_watch);
+    close_fd(exit_fd);
+}
+
+void child_process_t::close_fd(int& fd) {
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+void child_process_t::send(const std::string& text) {
+    pending.erase(0, sent);
+    sent = 0;
+    pending += text;
+}
+
+void child_process_t::close_input() {
+    if (on_terminal) {
+        send("\x04"); // the terminal's end of file, at the start of a line
+    } else if (all_sent()) {
+        close_fd(to_child);
+    } else {
+        closing = true;
+    }
+}
+
+void child_process_t::close_output() {
+    close_fd(from_child);
+}
+
+void child_process_t::take(int& fd, std::string& text, std::size_t limit, bool is_output) {
+    // More than any one write of the program's, so that a socket's message comes whole.
+    char buffer[65536];
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+        auto size = static_cast<std::size_t>(got);
+        if (is_output) {
+            text.append(buffer, size);
+            writes_to_output.emplace_back(buffer, size);
+            if (text.size() > limit) {
+                past_limit = true;
+                stop();
+            }
+        } else {
+            text.append(buffer, std::min(size, limit - std::min(limit, text.size())));
+            ++writes_to_errors;
+        }
+    } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+        // A terminal whose program has ended answers EIO rather than end of file.
+        close_fd(fd);
+    }
+}
+
+void child_process_t::reap(bool wait) {
+    if (reaped || pid <= 0) {
+        return;
+    }
+    int how = 0;
+    rusage usage{};
+    pid_t got = 0;
+    do {
+        got = wait4(pid, &how, wait ? 0 : WNOHANG, &usage);
+    } while (got < 0 && errno == EINTR);
+    if (got == pid) {
+        reaped = true;
+        peak_kib = usage.ru_maxrss;
+        status = WIFEXITED(how) ? WEXITSTATUS(how) : -1;
+        ending_signal = WIFSIGNALED(how) ? WTERMSIG(how) : 0;
+        close_fd(exit_fd);
+        // What it left unread is counted now. The end of the terminal kept here then goes, so
+        // that the terminal's output ends as the program's last holder of it does.
+        int left = 0;
+        if (input_watch >= 0 && ioctl(input_watch, FIONREAD, &left) == 0) {
+            unread = left;
+        }
+        close_fd(input_watch);
+    }
+}
+
+bool child_process_t::pump(clock::time_point deadline, const std::function<bool()>& done) {
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        reap(false);
+        pollfd fds[4];
+        nfds_t count = 0;
+        for (int fd : {from_child, errors_from_child}) {
+            if (fd >= 0) {
+                fds[count++] = {fd, POLLIN, 0};
+            }
+        }
+        if (to_child >= 0 && sent < pending.size()) {
+            fds[count++] = {to_child, POLLOUT, 0};
+        }
+        if (exit_fd >= 0 && !reaped) {
+            fds[count++] = {exit_fd, POLLIN, 0};
+        }
+        if (count == 0 && reaped) {
+            // Ended, and all it wrote read: nothing more can come.
+            return done();
+        }
+        int wait = millis_until(deadline);
+        if (wait == 0) {
+            return false;
+        }
+        // Without a pidfd, the program's end is looked for every few milliseconds.
+        int timeout = exit_fd >= 0 || reaped ? wait : std::min(wait, 5);
+        if (poll(fds, count, timeout) < 0 && errno != EINTR) {
+            return false;
+        }
+        for (nfds_t k = 0; k < count; ++k) {
+            if (fds[k].revents == 0) {
+                continue;
+            }
+            if (fds[k].fd == from_child) {
+                take(from_child, out_text, output_limit, true);
+            } else if (fds[k].fd == errors_from_child) {
+                take(errors_from_child, errors_text, errors_limit, false);
+            } else if (fds[k].fd == to_child) {
+                ssize_t put = write(to_child, pending.data() + sent, pending.size() - sent);
+                if (put > 0) {
+                    sent += static_cast<std::size_t>(put);
+                } else if (errno != EAGAIN && errno != EINTR) {
+                    close_fd(to_child);
+                }
+                if (closing && all_sent()) {
+                    close_fd(to_child);
+                }
+            } else {
+                reap(true);
+            }
+        }
+    }
+}
+
+bool child_process_t::wait_for_end(clock::time_point deadline) {
+    bool ended_in_time =
+        pump(deadline, [this] { return reaped && from_child < 0 && errors_from_child < 0; });
+    return ended_in_time || reaped;
+}
+
+void child_process_t::stop() {
+    if (pid > 0 && !reaped) {
+        // The whole group: whatever the program started goes with it.
+        kill(-pid, SIGKILL);
+        kill(pid, SIGKILL);
+        reap(true);
+    } else if (pid > 0) {
+        kill(-pid, SIGKILL);
+    }
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// One program started, fed and watched: the one unit of dots-check, and of the tests that drive
+// dots, that calls the system (POSIX). It starts the program in a session and process group of its
+// own, with its standard input and output connected to pipes or to a pseudo-terminal and its
+// standard error captured up to a cap, within limits on CPU time, memory, file size and core
+// files; moves bytes both ways by poll, up to deadlines; and at the end, or on a deadline, stops
+// it with every process it started in its group.
+
+enum class console_kind {
+    pipes,    // as when a script feeds it
+    terminal, // a pseudo-terminal, as when a person types at it
+};
+
+// Limits on what the program may take; zero where there is none.
+struct child_limits_t {
+    long cpu_seconds = 0;
+    long long memory_bytes = 0;
+    long long file_bytes = 0;
+    // No core file of a crash, which could fill the disk of a machine that grades forty programs.
+    bool no_core = false;
+};
+
+struct child_options_t {
+    // The program, looked up as execvp does, and its arguments.
+    std::vector<std::string> argv;
+    console_kind console = console_kind::pipes;
+    // On a terminal: no echo, and no \n made \r\n on the way out, so that what is read is the
+    // program's own bytes. Else the terminal is as a shell gives it.
+    bool plain_terminal = false;
+    // Standard input from this file, or standard output to it, in place of a pipe.
+    std::string input_file;
+    std::string output_file;
+    // Standard output or error as a socket that keeps each write apart, so that writes can be
+    // counted.
+    bool output_by_write = false;
+    bool errors_by_write = false;
+    // Standard input non-blocking, as a parent such as node may leave it.
+    bool input_non_blocking = false;
+    // As under a parent that ignores SIGPIPE: writes to a closed pipe fail instead of killing.
+    bool sigpipe_ignored = false;
+    // Keeps the reading end of the program's input too, so that what it left unread can be told
+    // once it has ended (unread_input). Writes to it then never fail for want of a reader.
+    bool watch_unread_input = false;
+    // Each NAME=VALUE in place of NAME in the environment, or added to it.
+    std::vector<std::string> environment;
+    child_limits_t limits;
+    // Past this much output the program is stopped; past this much standard error, the rest is
+    // dropped.
+    std::size_t output_limit = 16 << 20;
+    std::size_t errors_limit = 1 << 20;
+};
+
+class child_process_t {
+  public:
+    using clock = std::chrono::steady_clock;
+
+    // Starts the program. Throws std::runtime_error when the system has no pipes, terminal or
+    // process to give; a program that cannot be run at all is told by start_error().
+    explicit child_process_t(const child_options_t& options);
+    // Stops the program and its group, if they still run.
+    ~child_process_t();
+    child_process_t(const child_process_t&) = delete;
+    child_process_t& operator=(const child_process_t&) = delete;
+
+    // Why the program could not be run, such as "No such file or directory"; empty if it ran.
+    const std::string& start_error() const {
+        return not_started;
+    }
+
+    // Queues text for the program's input; pump() writes it as the program takes it.
+    void send(const std::string& text);
+    // Whether everything queued has been written.
+    bool all_sent() const {
+        return sent == pending.size();
+    }
+    // Ends the input: closes the pipe, or types the terminal's end of file.
+    void close_input();
+    // Stops reading the output, as `head` does once it has what it wants.
+    void close_output();
+
+    // Moves bytes both ways until `done` says so, the program has ended and all it wrote is read,
+    // or the deadline passes. Tells whether `done` said so.
+    bool pump(clock::time_point deadline, const std::function<bool()>& done);
+    // Waits until the program has ended, and reads all it wrote; false when the deadline passed.
+    bool wait_for_end(clock::time_point deadline);
+    // Stops the program and every process in its group.
+    void stop();
+
+    bool ended() const {
+        return reaped;
+    }
+    // How the program ended: its exit status, or the signal that ended it (0 if none).
+    int exit_status() const {
+        return status;
+    }
+    int signal() const {
+        return ending_signal;
+    }
+    // The most memory it held, in KiB, once it has ended.
+    long peak_memory_kib() const {
+        return peak_kib;
+    }
+    // How many bytes of its input it left unread, once it has ended (watch_unread_input).
+    long unread_input() const {
+        return unread;
+    }
+    // Whether it was stopped for writing past the output limit.
+    bool output_past_limit() const {
+        return past_limit;
+    }
+
+    const std::string& output() const {
+        return out_text;
+    }
+    const std::string& errors() const {
+        return errors_text;
+    }
+    // Each write to standard output or error, with output_by_write or errors_by_write.
+    const std::vector<std::string>& output_writes() const {
+        return writes_to_output;
+    }
+    int error_writes() const {
+        return writes_to_errors;
+    }
+
+  private:
+    void take(int& fd, std::string& text, std::size_t limit, bool is_output);
+    void reap(bool wait);
+    void close_fd(int& fd);
+
+    bool on_terminal;
+    pid_t pid = -1;
+    int to_child = -1;
+    int from_child = -1;
+    int errors_from_child = -1;
+    // Where the program's exit shows in poll, where the system has it (Linux's pidfd).
+    int exit_fd = -1;
+    // The reading end of the program's input, kept to tell what it left unread.
+    int input_watch = -1;
+    std::string not_started;
+    std::string pending;
+    std::size_t sent = 0;
+    // The input is to be closed once all that is pending has been written.
+    bool closing = false;
+    std::string out_text;
+    std::string errors_text;
+    std::size_t output_limit;
+    std::size_t errors_limit;
+    bool past_limit = false;
+    std::vector<std::string> writes_to_output;
+    int writes_to_errors = 0;
+    bool reaped = false;
+    int status = -1;
+    int ending_signal = 0;
+    long peak_kib = 0;
+    long unread = 0;
+};
+
+// The path that execvp would run for `name`, or empty where there is none, with the reason in
+// `why`, such as "No such file or directory" or "Permission denied".
+std::string program_path(const std::string& name, std::string& why);
+
+// The name of a signal, such as "SIGSEGV", or "signal 40".
+std::string signal_name(int number);
+
+// How many processors this machine has.
+int processor_count();

@@ -133,6 +133,22 @@ struct child_setup_t {
         fail();
     }
 
+    // Starts the child, which sets up its descriptors, session and limits and starts the
+    // program, all by calls to the system, with no memory taken: on Linux it can do so in this
+    // process's memory, sparing the copy of its page tables, which costs more than a dialogue
+    // on a virtual machine. Elsewhere, a fork.
+    pid_t start() const {
+#if defined(__linux__)
+        pid_t child = vfork();
+#else
+        pid_t child = fork();
+#endif
+        if (child == 0) {
+            run();
+        }
+        return child;
+    }
+
     static void limit(int resource, rlim_t most) {
         if (most > 0) {
             rlimit bound = {most, most};
@@ -266,12 +282,9 @@ child_process_t::child_process_t(const child_options_t& options)
     child_setup_t setup{
         &options, path.c_str(), argv.data(), envp.data(), on_terminal ? terminal.c_str() : nullptr,
         in[0],    out[1],       err[1],      report[1]};
-    pid = fork();
+    pid = setup.start();
     if (pid < 0) {
         throw std::runtime_error("cannot start a process");
-    }
-    if (pid == 0) {
-        setup.run();
     }
     // The program runs once its end of the report closes on exec; an errno there says it did not.
     close(report[1]);
@@ -341,6 +354,23 @@ void child_process_t::send(const std::string& text) {
     pending.erase(0, sent);
     sent = 0;
     pending += text;
+    // Most often the pipe takes it all at once, which spares a wait in poll for each entry.
+    write_some();
+}
+
+void child_process_t::write_some() {
+    if (to_child < 0 || sent == pending.size()) {
+        return;
+    }
+    ssize_t put = write(to_child, pending.data() + sent, pending.size() - sent);
+    if (put > 0) {
+        sent += static_cast<std::size_t>(put);
+    } else if (errno != EAGAIN && errno != EINTR) {
+        close_fd(to_child);
+    }
+    if (closing && all_sent()) {
+        close_fd(to_child);
+    }
 }
 
 void child_process_t::close_input() {
@@ -411,7 +441,10 @@ bool child_process_t::pump(clock::time_point deadline, const std::function<bool(
         if (done()) {
             return true;
         }
-        reap(false);
+        // Where poll tells the program's end, it is reaped then; elsewhere it is looked for.
+        if (exit_fd < 0) {
+            reap(false);
+        }
         pollfd fds[4];
         nfds_t count = 0;
         for (int fd : {from_child, errors_from_child}) {
@@ -447,15 +480,7 @@ bool child_process_t::pump(clock::time_point deadline, const std::function<bool(
             } else if (fds[k].fd == errors_from_child) {
                 take(errors_from_child, errors_text, errors_limit, false);
             } else if (fds[k].fd == to_child) {
-                ssize_t put = write(to_child, pending.data() + sent, pending.size() - sent);
-                if (put > 0) {
-                    sent += static_cast<std::size_t>(put);
-                } else if (errno != EAGAIN && errno != EINTR) {
-                    close_fd(to_child);
-                }
-                if (closing && all_sent()) {
-                    close_fd(to_child);
-                }
+                write_some();
             } else {
                 reap(true);
             }

@@ -133,6 +133,8 @@ class child_process_t {
 
   private:
     void take(int& fd, std::string& text, std::size_t limit, bool is_output);
+    // Writes what it can of what is pending, without waiting.
+    void write_some();
     void reap(bool wait);
     void close_fd(int& fd);
 

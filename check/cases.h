@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The dialogues that dots-check holds with a program: each a case of entries, typed one after
+// another, each once the program has shown what dots shows before it waits for that entry.
+
+enum class group_t {
+    // Whole dialogues of either work, with their numbers as the works take them.
+    dialogue,
+    // Work numbers other than 1 and 2, and counts that work 2 refuses.
+    wrong_numbers,
+    // Work 2's near ties, where a less exact comparison picks another pair.
+    precision,
+    // Input that ends before the dialogue does, at each point.
+    ended_input,
+    // An entry that is not a number, at each point.
+    not_a_number,
+};
+
+constexpr group_t all_groups[] = {group_t::dialogue, group_t::wrong_numbers, group_t::precision,
+                                  group_t::ended_input, group_t::not_a_number};
+
+// The group's name as the reports and --group give it: "dialogue", "wrong-numbers", ...
+const char* name_of(group_t group);
+// The group of that name; false if there is none.
+bool group_named(const std::string& name, group_t& group);
+
+// Whether a program is held only to the output up to where the input failed, and to ending in
+// time after it, as in the groups whose input ends or fails: what a failed read gives is left
+// open by the works' description, so dots's own choices after it are not held to.
+bool held_only_up_to_the_failure(group_t group);
+
+struct case_t {
+    std::string name;
+    group_t group;
+    // Each entry as typed, without its line end; an empty one is a blank line.
+    std::vector<std::string> entries;
+    // Whether the input ends after the entries, as in ended-input and not-a-number.
+    bool input_ends = false;
+};
+
+// The cases named after what they try: every example of the works' description, and the input
+// ending and failing at each point of two of them.
+std::vector<case_t> fixed_cases();
+
+// `count` cases from `seed`: both works, counts from 0 to past 100, coordinates of every scale
+// and length, integers and reals; wrong numbers, near ties, and input that ends or fails.
+std::vector<case_t> generated_cases(unsigned seed, int count);
+
+// The work 2 answers of two less exact comparisons, as "i j": squared distances in double, and a
+// running best held as an integer, truncated, as the exercise's own text has it. The generator
+// keeps a near tie where one of them differs from dots's.
+std::string farthest_pair_in_double(const std::vector<float>& x, const std::vector<float>& y);
+std::string farthest_pair_by_an_integer_best(const std::vector<float>& x,
+                                             const std::vector<float>& y);

@@ -1,0 +1,349 @@
+#include "conversation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+using clock = child_process_t::clock;
+
+clock::duration seconds(double value) {
+    return std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(value));
+}
+
+// Where in a text a byte stands: its line and column, both from 1.
+struct place_t {
+    std::size_t line;
+    std::size_t column;
+};
+
+// Seconds as a person writes them: 2, 0.5, 1.25.
+std::string seconds_text(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+place_t place_of(const std::string& text, std::size_t index) {
+    index = std::min(index, text.size());
+    std::size_t line = 1 + static_cast<std::size_t>(std::count(
+                               text.begin(), text.begin() + static_cast<long>(index), '\n'));
+    std::size_t line_start = text.rfind('\n', index == 0 ? 0 : index - 1);
+    line_start = index == 0 || line_start == std::string::npos ? 0 : line_start + 1;
+    return {line, index - line_start + 1};
+}
+
+// The lines of `text` around the one that holds `index`, each numbered and made visible, with a
+// mark under the byte at `index`.
+std::vector<std::string> lines_around(const std::string& text, std::size_t index) {
+    place_t at = place_of(text, index);
+    std::vector<std::string> shown;
+    std::size_t start = 0;
+    for (std::size_t line = 1; start <= text.size(); ++line) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (line + 2 >= at.line && line <= at.line + 2 &&
+            (start < text.size() || line == at.line)) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%6zu ", line);
+            shown.push_back(number + visible(text.substr(start, end - start)));
+            if (line == at.line) {
+                std::string before = visible(text.substr(start, index - start));
+                shown.push_back(std::string(7 + before.size() - 1, ' ') + "^");
+            }
+        }
+        if (end == text.size()) {
+            break;
+        }
+        start = end;
+    }
+    return shown;
+}
+
+class conversation_t {
+  public:
+    conversation_t(const case_t& dialogue, const expected_t& expected, const settings_t& settings,
+                   console_kind console)
+        : dialogue(dialogue), expected(expected), settings(settings), console(console),
+          child(options_for(settings, console)) {}
+
+    result_t hold() {
+        auto started = clock::now();
+        result.start_error = child.start_error();
+        if (!result.start_error.empty()) {
+            return result;
+        }
+        bool in_time = send_entries();
+        if (!in_time) {
+            // The rest of the input at once, so that a program that holds its prompts back
+            // still shows whether the rest of its dialogue is right.
+            for (std::size_t k = awaited; k < expected.waits.size(); ++k) {
+                send(k);
+            }
+        }
+        if (dialogue.input_ends) {
+            child.close_input();
+        }
+        child.pump(clock::now() + seconds(settings.timeout),
+                   [&] { return child.ended() || child.output_past_limit() || differs(); });
+        bool ended = child.ended();
+        child.stop();
+        child.wait_for_end(clock::now() + std::chrono::seconds(1));
+        look();
+        judge(ended, in_time);
+        result.output = shown;
+        result.seconds = std::chrono::duration<double>(clock::now() - started).count();
+        return result;
+    }
+
+  private:
+    static child_options_t options_for(const settings_t& settings, console_kind console) {
+        child_options_t options;
+        options.argv = settings.program;
+        options.console = console;
+        options.plain_terminal = true;
+        options.watch_unread_input = true;
+        options.limits = {60, settings.memory, 64LL << 20, true};
+        options.output_limit = settings.max_output;
+        options.errors_limit = 64 << 10;
+        return options;
+    }
+
+    void look() {
+        if (settings.crlf) {
+            shown = without_crlf(child.output());
+        } else if (shown.size() != child.output().size()) {
+            shown.append(child.output(), shown.size(), std::string::npos);
+        }
+    }
+
+    // The first byte of what the program has written that is not dots's, within what it is held
+    // to, or npos.
+    std::size_t difference() {
+        look();
+        std::size_t held = std::min(shown.size(), expected.held);
+        for (; checked < held; ++checked) {
+            if (shown[checked] != expected.output[checked]) {
+                return checked;
+            }
+        }
+        // Past all that dots writes, a byte more is one too many.
+        bool whole = !held_only_up_to_the_failure(dialogue.group);
+        return whole && shown.size() > expected.output.size() ? expected.output.size()
+                                                              : std::string::npos;
+    }
+    bool differs() {
+        return difference() != std::string::npos;
+    }
+
+    void send(std::size_t k) {
+        result.sent.push_back({shown.size(), dialogue.entries[k]});
+        child.send(dialogue.entries[k] + "\n");
+    }
+
+    // Sends each entry once the program has shown all that comes before it. False when a prompt
+    // did not come in time; true when every entry went, or the program ended or went wrong first.
+    bool send_entries() {
+        for (awaited = 0; awaited < expected.waits.size(); ++awaited) {
+            std::size_t before = std::min(expected.waits[awaited], expected.held);
+            bool came = child.pump(clock::now() + seconds(settings.wait), [&] {
+                return differs() || shown.size() >= before || child.ended() ||
+                       child.output_past_limit();
+            });
+            if (differs() || child.ended() || child.output_past_limit()) {
+                return true;
+            }
+            if (!came) {
+                return false;
+            }
+            send(awaited);
+        }
+        return true;
+    }
+
+    void judge(bool ended, bool in_time);
+    void tell_difference(std::size_t at);
+    void tell_early_end();
+    void tell_errors();
+
+    const case_t& dialogue;
+    const expected_t& expected;
+    const settings_t& settings;
+    console_kind console;
+    child_process_t child;
+    result_t result;
+    std::string shown;
+    std::size_t checked = 0;
+    // The entries sent, or the one that was awaited when the program went wrong or ended.
+    std::size_t awaited = 0;
+};
+
+void conversation_t::judge(bool ended, bool in_time) {
+    bool whole = !held_only_up_to_the_failure(dialogue.group);
+    std::size_t at = difference();
+    if (child.output_past_limit()) {
+        result.verdict = verdict_t::too_much_output;
+        result.summary = "too much output: more than " + std::to_string(settings.max_output) +
+                         " bytes, where it was stopped";
+        result.details.push_back("the last of it:");
+        std::string tail = shown.substr(shown.size() > 200 ? shown.size() - 200 : 0);
+        result.details.push_back("  " + visible(tail));
+    } else if (at != std::string::npos) {
+        tell_difference(at);
+    } else if (!ended) {
+        result.verdict = verdict_t::hung;
+        result.summary = "hung: it did not end within " + seconds_text(settings.timeout) +
+                         " s of its last entry, and was stopped with all it started";
+        result.details.push_back("its output ends: " +
+                                 visible(shown.substr(shown.size() > 80 ? shown.size() - 80 : 0)));
+    } else if (child.signal() == 0 && shown.size() < expected.held &&
+               result.sent.size() == expected.waits.size()) {
+        // Every entry went, and the output stops short of dots's.
+        tell_difference(shown.size());
+    } else if (child.signal() != 0 || shown.size() < expected.held ||
+               (whole && child.unread_input() > 0)) {
+        tell_early_end();
+    } else if (!in_time) {
+        result.verdict = verdict_t::prompt_not_shown;
+        std::size_t from = awaited == 0 ? 0 : expected.waits[awaited - 1];
+        std::size_t before = expected.waits[awaited];
+        result.summary = "prompt not shown: before entry " + std::to_string(awaited + 1) +
+                         ", line " + std::to_string(place_of(expected.output, before).line) +
+                         " did not come within " + seconds_text(settings.wait) + " s";
+        result.details.push_back("awaited: " +
+                                 visible(expected.output.substr(from, before - from)));
+        result.details.push_back("once the rest of the input came, the whole output was dots's:");
+        result.details.push_back("the program keeps what it writes until it has read more; C's "
+                                 "stdio does, where the output is no terminal,");
+        result.details.push_back("unless fflush(stdout) comes before each read");
+    }
+    if (result.verdict != verdict_t::pass) {
+        tell_errors();
+    }
+}
+
+void conversation_t::tell_difference(std::size_t at) {
+    result.verdict = verdict_t::differs;
+    place_t where = place_of(expected.output, at);
+    result.summary = "differs at line " + std::to_string(where.line) + ", column " +
+                     std::to_string(where.column) +
+                     (at >= shown.size() ? ": its output ends there" : "");
+    std::string sent;
+    for (const sent_entry_t& entry : result.sent) {
+        sent += entry.at <= at ? (sent.empty() ? "" : " ") + visible(entry.text) : "";
+    }
+    result.details.push_back("entries sent before it: " + (sent.empty() ? "none" : sent));
+    result.details.push_back("expected (dots):");
+    for (const std::string& line : lines_around(expected.output, at)) {
+        result.details.push_back(line);
+    }
+    result.details.push_back("actual:");
+    for (const std::string& line : lines_around(shown, at)) {
+        result.details.push_back(line);
+    }
+}
+
+void conversation_t::tell_early_end() {
+    result.verdict = verdict_t::crashed;
+    std::string after = result.sent.empty() ? "before its first entry"
+                                            : "after entry " + std::to_string(result.sent.size()) +
+                                                  ", " + visible(result.sent.back().text);
+    if (child.signal() != 0) {
+        result.summary = "crashed: ended by " + signal_name(child.signal()) + " " + after;
+    } else if (shown.size() < expected.held) {
+        result.summary = "crashed: it exited with status " + std::to_string(child.exit_status()) +
+                         " before its dialogue was over, " + after;
+        result.details.push_back("dots would go on: " +
+                                 visible(expected.output.substr(shown.size(), 80)));
+    } else {
+        result.summary = "crashed: it exited without reading its last " +
+                         std::to_string(child.unread_input()) + " bytes of input, " +
+                         visible(result.sent.back().text + "\n");
+        result.details.push_back("dots reads them before it ends: it waits for its final entry");
+    }
+}
+
+void conversation_t::tell_errors() {
+    if (child.errors().empty()) {
+        return;
+    }
+    result.details.push_back("its standard error:");
+    std::string errors = child.errors().substr(0, 2048);
+    std::size_t start = 0;
+    for (int lines = 0; start < errors.size() && lines < 20; ++lines) {
+        std::size_t end = errors.find('\n', start);
+        end = end == std::string::npos ? errors.size() : end;
+        result.details.push_back("  " + errors.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+const char* name_of(verdict_t verdict) {
+    switch (verdict) {
+    case verdict_t::pass:
+        return "pass";
+    case verdict_t::differs:
+        return "differs";
+    case verdict_t::prompt_not_shown:
+        return "prompt not shown";
+    case verdict_t::hung:
+        return "hung";
+    case verdict_t::crashed:
+        return "crashed";
+    case verdict_t::too_much_output:
+        return "too much output";
+    }
+    return "";
+}
+
+result_t converse(const case_t& dialogue, const expected_t& expected, const settings_t& settings,
+                  console_kind console) {
+    return conversation_t(dialogue, expected, settings, console).hold();
+}
+
+std::string visible(const std::string& text) {
+    const char hex[] = "0123456789abcdef";
+    std::string shown = "\"";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '"' || c == '\\') {
+            shown += std::string("\\") + c;
+        } else if (byte >= 0x20 && byte < 0x7f) {
+            shown += c;
+        } else {
+            shown += std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+        }
+    }
+    return shown + "\"";
+}
+
+std::string without_crlf(const std::string& text) {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            lines += text[i];
+        }
+    }
+    return lines;
+}
+
+std::string transcript_of(const result_t& result) {
+    std::string shown;
+    std::size_t from = 0;
+    for (const sent_entry_t& entry : result.sent) {
+        std::size_t at = std::min(entry.at, result.output.size());
+        shown += result.output.substr(from, at - from) + entry.text + "\n";
+        from = at;
+    }
+    return shown + result.output.substr(from);
+}

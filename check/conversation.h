@@ -1,0 +1,76 @@
+#pragma once
+
+#include "cases.h"
+#include "child_process.h"
+#include "expected.h"
+
+#include <string>
+#include <vector>
+
+// One dialogue held with the program under check, prompt by prompt: each entry is sent only once
+// the program has written all that dots writes before it waits for that entry, as a person waits
+// for the prompt; then what it wrote is held to what dots writes, byte for byte.
+
+enum class verdict_t {
+    pass,
+    // A byte other than dots's, or one more or less.
+    differs,
+    // A prompt that did not come in time, though the whole output matched once the rest of the
+    // input came: the program does not flush its prompts before it reads.
+    prompt_not_shown,
+    // It did not end in time after its last entry.
+    hung,
+    // Ended by a signal, or before its dialogue was over.
+    crashed,
+    // Past the cap on output.
+    too_much_output,
+};
+
+// "pass", "differs", "prompt not shown", "hung", "crashed", "too much output".
+const char* name_of(verdict_t verdict);
+
+struct settings_t {
+    // The program under check and its arguments.
+    std::vector<std::string> program;
+    // How long a prompt may take to come, and the program to end after its last entry, in seconds.
+    double wait = 1.5;
+    double timeout = 2;
+    long long memory = 512LL << 20;
+    std::size_t max_output = 1 << 20;
+    // \r\n taken as \n in what the program writes.
+    bool crlf = false;
+};
+
+// An entry as it went to the program, and how much it had written by then.
+struct sent_entry_t {
+    std::size_t at;
+    std::string text;
+};
+
+struct result_t {
+    verdict_t verdict = verdict_t::pass;
+    // One line, such as "differs at line 5, column 1", and the lines of detail under it.
+    std::string summary;
+    std::vector<std::string> details;
+    // What the program wrote, as compared, and when each entry went to it.
+    std::string output;
+    std::vector<sent_entry_t> sent;
+    double seconds = 0;
+    // Why the program could not be run at all, if it could not.
+    std::string start_error;
+};
+
+result_t converse(const case_t& dialogue, const expected_t& expected, const settings_t& settings,
+                  console_kind console);
+
+// A text as it stands in a report: between double quotes, a line end as \n, a carriage return as
+// \r, a tab as \t, a quote and a backslash with a backslash before them, and other bytes outside
+// printable ASCII as \xhh.
+std::string visible(const std::string& text);
+
+// The text with each \r\n as \n.
+std::string without_crlf(const std::string& text);
+
+// The transcript of a conversation as a terminal would show it: each entry after what the
+// program had written when it went, with its line end.
+std::string transcript_of(const result_t& result);

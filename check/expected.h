@@ -1,0 +1,33 @@
+#pragma once
+
+#include "cases.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// What dots writes for a case, worked out in this process by the same code that dots runs (the
+// dialogue's library), on a console of its own: its whole output, and how much of it comes
+// before dots waits for each entry.
+struct expected_t {
+    std::string output;
+    // How much of the output dots has written when it waits for each entry it reads, in order:
+    // as many as the entries it reads, which may be fewer than the case has.
+    std::vector<std::size_t> waits;
+    // Whether dots went on to read the end of the input, and how much it had written then.
+    bool reads_the_end = false;
+    std::size_t end_wait = 0;
+    // How much of the output a program is held to: all of it, or, where the input ends or fails,
+    // what comes before the read that meets it.
+    std::size_t held = 0;
+    int status = 0;
+    std::string errors;
+};
+
+// Holds the dialogue of `entries`, and the end of the input after them if `input_ends`, on a
+// console of dots's own library. Not to be called from two threads at once: the dialogue's
+// console is one.
+expected_t expected_for(const case_t& dialogue);
+
+// The dialogue as a terminal shows it, each entry after its prompt: dots --echo's output.
+std::string transcript_for(const case_t& dialogue);

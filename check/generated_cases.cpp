@@ -1,0 +1,274 @@
+#include "cases.h"
+
+#include "expected.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+const char* name_of(group_t group) {
+    switch (group) {
+    case group_t::dialogue:
+        return "dialogue";
+    case group_t::wrong_numbers:
+        return "wrong-numbers";
+    case group_t::precision:
+        return "precision";
+    case group_t::ended_input:
+        return "ended-input";
+    case group_t::not_a_number:
+        return "not-a-number";
+    }
+    return "";
+}
+
+bool group_named(const std::string& name, group_t& group) {
+    for (group_t each : all_groups) {
+        if (name == name_of(each)) {
+            group = each;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool held_only_up_to_the_failure(group_t group) {
+    return group == group_t::ended_input || group == group_t::not_a_number;
+}
+
+std::string farthest_pair_in_double(const std::vector<float>& x, const std::vector<float>& y) {
+    std::string pair = "0 1";
+    double best = -1;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        for (std::size_t j = i + 1; j < x.size(); ++j) {
+            double dx = static_cast<double>(x[i]) - x[j];
+            double dy = static_cast<double>(y[i]) - y[j];
+            if (dx * dx + dy * dy > best) {
+                best = dx * dx + dy * dy;
+                pair = std::to_string(i) + " " + std::to_string(j);
+            }
+        }
+    }
+    return pair;
+}
+
+std::string farthest_pair_by_an_integer_best(const std::vector<float>& x,
+                                             const std::vector<float>& y) {
+    std::string pair = "0 1";
+    int best = -1;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        for (std::size_t j = i + 1; j < x.size(); ++j) {
+            long double dx = static_cast<long double>(x[i]) - x[j];
+            long double dy = static_cast<long double>(y[i]) - y[j];
+            long double d = dx * dx + dy * dy;
+            if (d > best) {
+                // Truncated as a conversion does, where the integer holds it; the generator
+                // keeps no near tie that needs more.
+                best = d < INT_MAX ? static_cast<int>(d) : INT_MAX;
+                pair = std::to_string(i) + " " + std::to_string(j);
+            }
+        }
+    }
+    return pair;
+}
+
+namespace {
+
+using entries_t = std::vector<std::string>;
+
+class generator_t {
+  public:
+    explicit generator_t(unsigned seed) : rng(seed) {}
+
+    int below(int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(rng);
+    }
+    bool chance(int in) {
+        return below(in) == 0;
+    }
+
+    // A coordinate as people type it, of any scale and length, a normal float or 0 when read:
+    // a whole number, a decimal, one in scientific notation, or one of many digits.
+    std::string coordinate() {
+        std::string sign = chance(2) ? "-" : "";
+        switch (below(4)) {
+        case 0:
+            return sign + std::to_string(below(1000000) / (1 + below(1000)));
+        case 1:
+            return sign + digits(1 + below(6)) + "." + digits(1 + below(7));
+        case 2:
+            return sign + digits(1) + "." + digits(below(9)) + "e" + std::to_string(below(61) - 30);
+        default:
+            return sign + "0." + digits(20 + below(40));
+        }
+    }
+
+    // The final entry, which ends the wait whatever number it is.
+    std::string final_entry() {
+        return std::to_string(below(100));
+    }
+
+    // A count of dots: few most often, as people try a program, more at times, and past 100,
+    // where it is cut, in one case of ten.
+    int count() {
+        int kind = below(10);
+        return kind < 4   ? below(4)
+               : kind < 7 ? 2 + below(8)
+               : kind < 9 ? 10 + below(91)
+                          : 95 + below(30);
+    }
+
+    std::string digits(int n) {
+        std::string text;
+        for (int k = 0; k < n; ++k) {
+            text += static_cast<char>('0' + below(10));
+        }
+        return text.empty() || text[0] != '0' || n == 1 ? text : "1" + text.substr(1);
+    }
+
+    std::mt19937 rng;
+};
+
+// A whole dialogue of work 1 or work 2 on generated dots.
+entries_t generated_dialogue(generator_t& g, int work, std::string& about) {
+    int count = g.count();
+    if (work == 2 && count < 2) {
+        count += 2;
+    }
+    entries_t entries = {std::to_string(work), std::to_string(count)};
+    for (int i = 0; i < 2 * std::min(count, 100); ++i) {
+        entries.push_back(g.coordinate());
+    }
+    entries.push_back(g.final_entry());
+    about = "work_" + std::to_string(work) + "_count_" + std::to_string(count);
+    return entries;
+}
+
+// Wrong work numbers before a right one or none, or, for work 2, counts below 2 before one.
+entries_t generated_wrong_numbers(generator_t& g, std::string& about) {
+    const char* wrong_works[] = {"0", "3", "-1", "12", "2147483647", "-2147483648", "7"};
+    entries_t entries;
+    int wrong = g.below(4);
+    for (int k = 0; k < wrong; ++k) {
+        entries.emplace_back(wrong_works[g.below(7)]);
+    }
+    if (wrong == 3) {
+        entries.push_back(g.final_entry());
+        about = "three_wrong_work_numbers";
+        return entries;
+    }
+    int work = 1 + g.below(2);
+    std::string ignored;
+    entries_t rest = generated_dialogue(g, work, ignored);
+    if (work == 2) {
+        const char* wrong_counts[] = {"1", "0", "-1", "-100", "-2147483648"};
+        for (int k = 1 + g.below(3); k > 0; --k) {
+            rest.insert(rest.begin() + 1, wrong_counts[g.below(5)]);
+        }
+    }
+    entries.insert(entries.end(), rest.begin(), rest.end());
+    about = std::to_string(wrong) + "_wrong_then_work_" + std::to_string(work);
+    return entries;
+}
+
+std::string exact_text(float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+// Dots where double precision ties two pairs that x87 tells apart: (0, 0), (X, 0) and (X, v),
+// whose squares differ by less than a double's unit there; or where a best held as an integer is
+// beaten by less: a pair of a squared distance n + f, then one between n and n + f. Both among
+// dots inside the frame of those three, which are no farther apart.
+void near_tie(generator_t& g, std::vector<float>& x, std::vector<float>& y) {
+    if (g.chance(2)) {
+        float big = std::ldexp(static_cast<float>((1 << 23) + g.below(1 << 23)), 2 + g.below(8));
+        float small = static_cast<float>(1 + g.below(7));
+        x = {0, big, big};
+        y = {0, 0, small};
+    } else {
+        float a = 0.5f + static_cast<float>(g.below(64)) / 8;
+        float b = static_cast<float>(g.below(64)) / 16;
+        x = {0, a, a / 2};
+        y = {0, 0, b};
+    }
+    const float inside[] = {0.25f, 0.5f, 0.75f};
+    const float across = x[1];
+    const float up = y[2];
+    for (int k = g.below(5); k > 0; --k) {
+        auto at = static_cast<long>(g.below(static_cast<int>(x.size()) + 1));
+        x.insert(x.begin() + at, across * inside[g.below(3)]);
+        y.insert(y.begin() + at, up * inside[g.below(3)]);
+    }
+}
+
+entries_t generated_near_tie(generator_t& g, std::string& about) {
+    for (int attempt = 0;; ++attempt) {
+        std::vector<float> x;
+        std::vector<float> y;
+        near_tie(g, x, y);
+        entries_t entries = {"2", std::to_string(x.size())};
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            entries.push_back(exact_text(x[i]));
+            entries.push_back(exact_text(y[i]));
+        }
+        entries.push_back(g.final_entry());
+        std::string answer = expected_for({"", group_t::precision, entries}).output;
+        std::string in_double = farthest_pair_in_double(x, y);
+        std::string by_integer = farthest_pair_by_an_integer_best(x, y);
+        auto says = [&](const std::string& pair) {
+            std::string i = pair.substr(0, pair.find(' '));
+            std::string j = pair.substr(pair.find(' ') + 1);
+            return answer.find("The pair is " + i + " and " + j + " points.") != std::string::npos;
+        };
+        // Near ties are common among such dots; should a thousand in a row be none, the case is
+        // kept all the same, a dialogue of work 2.
+        if (!says(in_double) || !says(by_integer) || attempt == 1000) {
+            about = !says(in_double)    ? "a_tie_in_double"
+                    : !says(by_integer) ? "a_best_held_as_an_integer"
+                                        : "work_2";
+            return entries;
+        }
+    }
+}
+
+} // namespace
+
+std::vector<case_t> generated_cases(unsigned seed, int count) {
+    generator_t g(seed);
+    std::vector<case_t> cases;
+    for (int k = 0; k < count; ++k) {
+        case_t made{"", group_t::dialogue, {}, false};
+        std::string about;
+        int kind = g.below(20);
+        if (kind < 12) {
+            made.entries = generated_dialogue(g, 1 + g.below(2), about);
+        } else if (kind < 15) {
+            made.group = group_t::wrong_numbers;
+            made.entries = generated_wrong_numbers(g, about);
+        } else if (kind < 17) {
+            made.group = group_t::precision;
+            made.entries = generated_near_tie(g, about);
+        } else {
+            // A dialogue that the input ends, or a letter cuts short, at some point.
+            bool letter = kind == 19;
+            made.group = letter ? group_t::not_a_number : group_t::ended_input;
+            entries_t all = generated_dialogue(g, 1 + g.below(2), about);
+            all.resize(static_cast<std::size_t>(g.below(static_cast<int>(all.size()))));
+            if (letter) {
+                all.emplace_back(g.chance(2) ? "x" : "1,5");
+            }
+            made.entries = all;
+            made.input_ends = true;
+            about += letter ? "_then_a_letter" : "_cut_short";
+        }
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", k + 1);
+        made.name = "generated_" + std::string(number) + "_" + about;
+        cases.push_back(made);
+    }
+    return cases;
+}

@@ -1,0 +1,202 @@
+// dots-check: holds the dialogues of dots with another program, prompt by prompt, and tells
+// exactly where it differs from dots.
+#include "cases.h"
+#include "child_process.h"
+#include "conversation.h"
+#include "expected.h"
+#include "report.h"
+#include "request.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char usage[] =
+    "Usage: dots-check [OPTION]... [--] PROGRAM [ARGUMENT]...\n"
+    "Hold the dialogues of dots with PROGRAM, prompt by prompt, over pipes and on a\n"
+    "terminal, and tell where what it writes differs from what dots writes.\n"
+    "\n"
+    "  --group NAME     only the cases of this group: dialogue, wrong-numbers,\n"
+    "                   precision, ended-input or not-a-number; may be repeated\n"
+    "  --case NAME      only this case, with both whole transcripts\n"
+    "  --list           list each case's name, group and entries, and run nothing\n"
+    "  --save DIR       write each case's entries and dots's output to DIR, as\n"
+    "                   NAME.in and NAME.ans; PROGRAM may then be left out\n"
+    "  --seed N         the seed of the generated cases (20261217)\n"
+    "  --cases N        how many cases to generate (200)\n"
+    "  --console KIND   terminal, pipes or both (both)\n"
+    "  --wait SECONDS   how long a prompt may take to come (1.5)\n"
+    "  --timeout SECONDS  how long PROGRAM may take to end after its last entry (2)\n"
+    "  --memory SIZE    the most memory PROGRAM may take, such as 256M (512M)\n"
+    "  --max-output SIZE  the most PROGRAM may write to standard output (1M)\n"
+    "  --jobs N         how many cases to hold at once (the processors)\n"
+    "  --crlf           take \\r\\n for \\n, as a program built for Windows writes\n"
+    "  --tap            write TAP version 13 on standard output\n"
+    "  --junit FILE     write JUnit's XML to FILE too\n"
+    "  --gradescope FILE  write Gradescope's results.json to FILE too\n"
+    "  --page URL       give each failing case the link that replays it in the\n"
+    "                   page of dots at URL\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every case passed\n"
+    "  1  a case failed\n"
+    "  2  a usage error, or PROGRAM cannot be run at all\n"
+    "\n"
+    "These are limits, not a sandbox: see the manual for running a program that\n"
+    "is not trusted. Full documentation: man dots-check\n";
+
+[[noreturn]] void refuse(const std::string& problem) {
+    std::cerr << "dots-check: " << problem << "\nTry 'dots-check --help' for more information.\n";
+    std::exit(2);
+}
+
+// A whole number of at least `least`, as an option's value.
+long long number_of(const std::string& option, const std::string& text, long long least) {
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < least) {
+        refuse("option '" + option + "' takes a whole number of at least " + std::to_string(least) +
+               ", not '" + text + "'");
+    }
+    return value;
+}
+
+double seconds_of(const std::string& option, const std::string& text) {
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(value > 0) || value > 3600) {
+        refuse("option '" + option + "' takes seconds, such as 1.5, not '" + text + "'");
+    }
+    return value;
+}
+
+// A size in bytes, with K, M or G after it for 2^10, 2^20 or 2^30.
+long long size_of(const std::string& option, const std::string& text) {
+    std::string digits = text;
+    long long unit = 1;
+    const std::pair<char, long long> units[] = {
+        {'K', 1LL << 10}, {'M', 1LL << 20}, {'G', 1LL << 30}};
+    for (const auto& [suffix, value] : units) {
+        if (!digits.empty() && (digits.back() == suffix || digits.back() == suffix + 32)) {
+            digits.pop_back();
+            unit = value;
+        }
+    }
+    long long count = number_of(option, digits, 1);
+    if (count > (1LL << 40) / unit) {
+        refuse("option '" + option + "' takes a size up to 1T, not '" + text + "'");
+    }
+    return count * unit;
+}
+
+void apply(request_t& request, const std::string& option, const std::string& value) {
+    settings_t& settings = request.settings;
+    if (option == "--group") {
+        group_t group{};
+        if (!group_named(value, group)) {
+            refuse("no group '" + value +
+                   "': dialogue, wrong-numbers, precision, "
+                   "ended-input or not-a-number");
+        }
+        request.groups.push_back(group);
+    } else if (option == "--case") {
+        request.only_case = value;
+    } else if (option == "--save") {
+        request.save = value;
+    } else if (option == "--seed") {
+        request.seed = static_cast<unsigned>(number_of(option, value, 0) & 0xffffffff);
+    } else if (option == "--cases") {
+        request.generated = static_cast<int>(std::min(number_of(option, value, 0), 100000LL));
+    } else if (option == "--console") {
+        if (value != "terminal" && value != "pipes" && value != "both") {
+            refuse("option '--console' takes terminal, pipes or both, not '" + value + "'");
+        }
+        request.consoles = value == "both"    ? request.consoles
+                           : value == "pipes" ? std::vector{console_kind::pipes}
+                                              : std::vector{console_kind::terminal};
+    } else if (option == "--wait") {
+        settings.wait = seconds_of(option, value);
+    } else if (option == "--timeout") {
+        settings.timeout = seconds_of(option, value);
+    } else if (option == "--memory") {
+        settings.memory = size_of(option, value);
+    } else if (option == "--max-output") {
+        settings.max_output = static_cast<std::size_t>(size_of(option, value));
+    } else if (option == "--jobs") {
+        request.jobs = static_cast<int>(std::min(number_of(option, value, 1), 256LL));
+    } else if (option == "--junit") {
+        request.junit = value;
+    } else if (option == "--gradescope") {
+        request.gradescope = value;
+    } else if (option == "--page") {
+        request.page = value;
+    }
+}
+
+// Options first, as the tools that start another program read theirs: the first argument that is
+// not an option, or the one after "--", is PROGRAM, and the rest are its own.
+request_t read_arguments(int argc, char* argv[]) {
+    const char* const with_values[] = {
+        "--group",   "--case",   "--save",       "--seed", "--cases", "--console",    "--wait",
+        "--timeout", "--memory", "--max-output", "--jobs", "--junit", "--gradescope", "--page"};
+    request_t request;
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument == "--") {
+            ++i;
+            break;
+        }
+        if (argument == "--help" || argument == "--version") {
+            std::cout << (argument == "--help" ? usage : "dots-check " DOTS_VERSION "\n");
+            std::exit(std::cout.flush() ? 0 : 1);
+        }
+        if (argument.compare(0, 2, "--") != 0) {
+            break;
+        }
+        std::string option = argument.substr(0, argument.find('='));
+        bool takes_a_value = false;
+        for (const char* name : with_values) {
+            takes_a_value = takes_a_value || option == name;
+        }
+        if (option == "--list" || option == "--tap" || option == "--crlf") {
+            if (argument.find('=') != std::string::npos) {
+                refuse("option '" + option + "' takes no value");
+            }
+            request.list = request.list || option == "--list";
+            request.tap = request.tap || option == "--tap";
+            request.settings.crlf = request.settings.crlf || option == "--crlf";
+        } else if (!takes_a_value) {
+            refuse("unrecognized option '" + argument + "'");
+        } else if (argument.find('=') != std::string::npos) {
+            apply(request, option, argument.substr(argument.find('=') + 1));
+        } else if (i + 1 < argc) {
+            apply(request, option, argv[++i]);
+        } else {
+            refuse("option '" + option + "' requires an argument");
+        }
+    }
+    for (; i < argc; ++i) {
+        request.program.emplace_back(argv[i]);
+    }
+    return request;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    return run_checks(read_arguments(argc, argv));
+}

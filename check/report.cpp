@@ -1,0 +1,239 @@
+#include "report.h"
+
+#include <cstdio>
+
+namespace {
+
+// A text that may hold any byte, such as a program's name, with the bytes outside printable
+// ASCII written as \xhh, so that every report format takes it.
+std::string printable(const std::string& text) {
+    std::string shown = visible(text);
+    return shown.substr(1, shown.size() - 2);
+}
+
+std::string command_of(const std::vector<std::string>& program) {
+    std::string command;
+    for (const std::string& word : program) {
+        command += (command.empty() ? "" : " ") + printable(word);
+    }
+    return command;
+}
+
+std::string test_name(const outcome_t& outcome) {
+    return outcome.dialogue->name + " (" + name_of(outcome.dialogue->group) + ", " +
+           name_of(outcome.console) + ")";
+}
+
+std::string tally(const std::vector<outcome_t>& outcomes) {
+    std::size_t passed = 0;
+    for (const outcome_t& outcome : outcomes) {
+        passed += outcome.result.verdict == verdict_t::pass ? 1 : 0;
+    }
+    return std::to_string(passed) + " passed, " + std::to_string(outcomes.size() - passed) +
+           " failed";
+}
+
+std::string xml_escaped(const std::string& text) {
+    std::string escaped;
+    for (char c : printable(text)) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// A JSON string; every byte is printable ASCII by then, but for the line ends.
+std::string json_string(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += std::string("\\") + c;
+        } else if (c == '\n') {
+            quoted += "\\n";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+// The summary and details of a failed outcome as lines, and the replay and the link.
+std::vector<std::string> lines_of(const run_t& run, const outcome_t& outcome) {
+    std::vector<std::string> lines = {outcome.result.summary};
+    for (const std::string& detail : outcome.result.details) {
+        lines.push_back(printable(detail));
+    }
+    lines.push_back("replay: " + run.replay + " " + outcome.dialogue->name + " " +
+                    command_of(run.program));
+    if (!outcome.link.empty()) {
+        lines.push_back("in the page: " + outcome.link);
+    }
+    return lines;
+}
+
+std::string seconds_text(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+} // namespace
+
+const char* name_of(console_kind console) {
+    return console == console_kind::pipes ? "pipes" : "terminal";
+}
+
+std::string heading(const run_t& run) {
+    std::string consoles;
+    for (console_kind console : run.consoles) {
+        consoles += consoles.empty() ? "" : " and ";
+        consoles += console == console_kind::pipes ? "over pipes" : "on a terminal";
+    }
+    return "dots-check " + run.version + ": " + command_of(run.program) + " against dots, seed " +
+           std::to_string(run.seed) + ", " + consoles;
+}
+
+std::string human_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
+    std::string report = heading(run) + "\n";
+    for (const outcome_t& outcome : outcomes) {
+        if (outcome.result.verdict == verdict_t::pass) {
+            continue;
+        }
+        std::vector<std::string> lines = lines_of(run, outcome);
+        report += "FAIL " + test_name(outcome) + ": " + lines[0] + "\n";
+        for (std::size_t k = 1; k < lines.size(); ++k) {
+            report += "    " + lines[k] + "\n";
+        }
+    }
+    return report + tally(outcomes) + "\n";
+}
+
+std::string tap_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
+    std::string report =
+        "TAP version 13\n# " + heading(run) + "\n1.." + std::to_string(outcomes.size()) + "\n";
+    for (std::size_t k = 0; k < outcomes.size(); ++k) {
+        const outcome_t& outcome = outcomes[k];
+        bool passed = outcome.result.verdict == verdict_t::pass;
+        report += std::string(passed ? "ok " : "not ok ") + std::to_string(k + 1) + " - " +
+                  test_name(outcome) + "\n";
+        if (passed) {
+            continue;
+        }
+        std::vector<std::string> lines = lines_of(run, outcome);
+        report += "  ---\n  verdict: " + std::string(name_of(outcome.result.verdict)) +
+                  "\n  message: " + json_string(lines[0]) + "\n  details: |\n";
+        for (std::size_t line = 1; line < lines.size(); ++line) {
+            report += "    " + lines[line] + "\n";
+        }
+        report += "  ...\n";
+    }
+    return report + "# " + tally(outcomes) + "\n";
+}
+
+std::string junit_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
+    std::string report = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    std::size_t failures = 0;
+    double all_time = 0;
+    for (const outcome_t& outcome : outcomes) {
+        failures += outcome.result.verdict == verdict_t::pass ? 0 : 1;
+        all_time += outcome.result.seconds;
+    }
+    report += "<testsuites name=\"dots-check\" tests=\"" + std::to_string(outcomes.size()) +
+              "\" failures=\"" + std::to_string(failures) + "\" time=\"" + seconds_text(all_time) +
+              "\">\n";
+    for (group_t group : all_groups) {
+        std::string cases;
+        std::size_t count = 0;
+        std::size_t failed = 0;
+        double time = 0;
+        for (const outcome_t& outcome : outcomes) {
+            if (outcome.dialogue->group != group) {
+                continue;
+            }
+            ++count;
+            time += outcome.result.seconds;
+            cases += "    <testcase name=\"" +
+                     xml_escaped(outcome.dialogue->name + " (" + name_of(outcome.console) + ")") +
+                     "\" classname=\"" + name_of(group) + "\" time=\"" +
+                     seconds_text(outcome.result.seconds) + "\"";
+            if (outcome.result.verdict == verdict_t::pass) {
+                cases += "/>\n";
+                continue;
+            }
+            ++failed;
+            std::vector<std::string> lines = lines_of(run, outcome);
+            std::string text;
+            for (std::size_t line = 1; line < lines.size(); ++line) {
+                text += lines[line] + "\n";
+            }
+            cases += ">\n      <failure message=\"" + xml_escaped(lines[0]) + "\" type=\"" +
+                     name_of(outcome.result.verdict) + "\">" + xml_escaped(text) +
+                     "</failure>\n    </testcase>\n";
+        }
+        if (count == 0) {
+            continue;
+        }
+        report += "  <testsuite name=\"" + std::string(name_of(group)) + "\" tests=\"" +
+                  std::to_string(count) + "\" failures=\"" + std::to_string(failed) + "\" time=\"" +
+                  seconds_text(time) + "\">\n    <properties>\n";
+        std::string consoles;
+        for (console_kind console : run.consoles) {
+            consoles += (consoles.empty() ? "" : " ") + std::string(name_of(console));
+        }
+        for (const auto& [name, value] :
+             {std::pair<std::string, std::string>{"dots-check", run.version},
+              {"program", command_of(run.program)},
+              {"seed", std::to_string(run.seed)},
+              {"consoles", consoles}}) {
+            report +=
+                "      <property name=\"" + name + "\" value=\"" + xml_escaped(value) + "\"/>\n";
+        }
+        report += "    </properties>\n" + cases + "  </testsuite>\n";
+    }
+    return report + "</testsuites>\n";
+}
+
+std::string gradescope_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
+    // A test for each case, over every console it was held on: passed only where all passed.
+    std::string tests;
+    std::size_t score = 0;
+    for (std::size_t k = 0; k < outcomes.size();) {
+        const case_t* dialogue = outcomes[k].dialogue;
+        bool passed = true;
+        std::string output;
+        for (; k < outcomes.size() && outcomes[k].dialogue == dialogue; ++k) {
+            const outcome_t& outcome = outcomes[k];
+            passed = passed && outcome.result.verdict == verdict_t::pass;
+            output += std::string(name_of(outcome.console)) + ": " +
+                      name_of(outcome.result.verdict) + "\n";
+            if (outcome.result.verdict != verdict_t::pass) {
+                for (const std::string& line : lines_of(run, outcome)) {
+                    output += "    " + line + "\n";
+                }
+            }
+        }
+        score += passed ? 1 : 0;
+        tests += std::string(tests.empty() ? "" : ",\n") + "    {\"name\": " +
+                 json_string(dialogue->name + " (" + name_of(dialogue->group) + ")") +
+                 ", \"score\": " + (passed ? "1" : "0") +
+                 ", \"max_score\": 1, \"status\": " + (passed ? "\"passed\"" : "\"failed\"") +
+                 ", \"output\": " + json_string(output) + "}";
+    }
+    return "{\n  \"score\": " + std::to_string(score) +
+           ",\n  \"output\": " + json_string(heading(run) + "\n" + tally(outcomes) + "\n") +
+           ",\n  \"tests\": [\n" + tests + "\n  ]\n}\n";
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cases.h"
+#include "conversation.h"
+
+#include <string>
+#include <vector>
+
+// The reports of a run of dots-check: for a person, by default, and in the forms that other
+// tools read: TAP version 13, JUnit's XML and Gradescope's results.json. Each names the checker's
+// version, the program, the seed and the consoles.
+
+struct run_t {
+    std::string version;
+    std::vector<std::string> program;
+    unsigned seed = 0;
+    std::vector<console_kind> consoles;
+    // The command that replays a case, but for the case's name: "dots-check --seed N ... --case".
+    std::string replay;
+};
+
+// One case held on one console, and how it went.
+struct outcome_t {
+    const case_t* dialogue;
+    console_kind console;
+    result_t result;
+    // The page's link that replays the case's entries, where --page names the page.
+    std::string link;
+};
+
+// "pipes" or "terminal".
+const char* name_of(console_kind console);
+
+// A line for each case that failed, its details under it, and the last line, "N passed, N
+// failed", alone on its line.
+std::string human_report(const run_t& run, const std::vector<outcome_t>& outcomes);
+std::string tap_report(const run_t& run, const std::vector<outcome_t>& outcomes);
+std::string junit_report(const run_t& run, const std::vector<outcome_t>& outcomes);
+std::string gradescope_report(const run_t& run, const std::vector<outcome_t>& outcomes);
+
+// The line that names the run: "dots-check 1.5.0: ./a.out against dots, seed 1, over pipes and
+// on a terminal".
+std::string heading(const run_t& run);

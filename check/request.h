@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cases.h"
+#include "child_process.h"
+#include "conversation.h"
+
+#include <string>
+#include <vector>
+
+// What a run of dots-check is asked to do, as its arguments say.
+struct request_t {
+    // The program under check and its arguments; empty where only --list or --save is asked.
+    std::vector<std::string> program;
+    // The groups to hold; all where none is named.
+    std::vector<group_t> groups;
+    std::string only_case;
+    bool list = false;
+    std::string save;
+    unsigned seed = 20261217;
+    int generated = 200;
+    std::vector<console_kind> consoles = {console_kind::pipes, console_kind::terminal};
+    int jobs = processor_count();
+    bool tap = false;
+    std::string junit;
+    std::string gradescope;
+    std::string page;
+    settings_t settings;
+};
+
+// Does what the request asks, and returns the exit status: 0 when every case passed, 1 when one
+// failed, 2 when the program cannot be run at all or a file cannot be written.
+int run_checks(const request_t& request);

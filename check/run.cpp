@@ -1,0 +1,189 @@
+#include "request.h"
+
+#include "expected.h"
+#include "page_link.h"
+#include "report.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+// The cases the request names, in order: the fixed ones, then the generated ones.
+std::vector<case_t> chosen_cases(const request_t& request) {
+    std::vector<case_t> all = fixed_cases();
+    std::vector<case_t> generated = generated_cases(request.seed, request.generated);
+    all.insert(all.end(), generated.begin(), generated.end());
+    std::vector<case_t> chosen;
+    for (const case_t& each : all) {
+        bool in_group = request.groups.empty() ||
+                        std::count(request.groups.begin(), request.groups.end(), each.group) > 0;
+        if (in_group && (request.only_case.empty() || each.name == request.only_case)) {
+            chosen.push_back(each);
+        }
+    }
+    return chosen;
+}
+
+std::string entries_shown(const case_t& dialogue) {
+    std::string shown;
+    for (const std::string& entry : dialogue.entries) {
+        shown += (shown.empty() ? "" : " ") + visible(entry);
+    }
+    return shown + (dialogue.input_ends ? " (then the input ends)" : "");
+}
+
+bool write_file(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file) {
+        std::cerr << "dots-check: cannot write '" << path << "': " << std::strerror(errno) << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool save_cases(const std::string& folder, const std::vector<case_t>& cases,
+                const std::vector<expected_t>& expected) {
+    mkdir(folder.c_str(), 0777);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        std::string input;
+        for (const std::string& entry : cases[k].entries) {
+            input += entry + "\n";
+        }
+        if (!write_file(folder + "/" + cases[k].name + ".in", input) ||
+            !write_file(folder + "/" + cases[k].name + ".ans", expected[k].output)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Holds every case on every console, `jobs` at a time, the outcomes in case order.
+std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case_t>& cases,
+                                const std::vector<expected_t>& expected) {
+    settings_t settings = request.settings;
+    settings.program = request.program;
+    std::vector<outcome_t> outcomes;
+    for (const case_t& each : cases) {
+        for (console_kind console : request.consoles) {
+            outcomes.push_back({&each, console, {}, ""});
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k = next++; k < outcomes.size(); k = next++) {
+            outcome_t& outcome = outcomes[k];
+            const expected_t& wanted =
+                expected[static_cast<std::size_t>(outcome.dialogue - cases.data())];
+            outcome.result = converse(*outcome.dialogue, wanted, settings, outcome.console);
+        }
+    };
+    // The first alone, so that a program that cannot run at all is told once, not for each case.
+    if (!outcomes.empty()) {
+        next = 1;
+        outcomes[0].result =
+            converse(*outcomes[0].dialogue, expected[0], settings, outcomes[0].console);
+        if (!outcomes[0].result.start_error.empty()) {
+            return outcomes;
+        }
+    }
+    std::vector<std::thread> workers;
+    for (int k = 0; k < request.jobs; ++k) {
+        workers.emplace_back(work);
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    return outcomes;
+}
+
+// --case NAME: both whole transcripts, so that a student can replay the case by hand.
+std::string transcripts(const case_t& dialogue, const std::vector<outcome_t>& outcomes) {
+    std::string shown = "entries: " + entries_shown(dialogue) +
+                        "\n\ndots, as a terminal shows it:\n" + transcript_for(dialogue);
+    for (const outcome_t& outcome : outcomes) {
+        shown +=
+            "\nthe program, " +
+            std::string(outcome.console == console_kind::pipes ? "over pipes" : "on a terminal") +
+            ", each entry after what it had written when it was typed: " +
+            name_of(outcome.result.verdict) + "\n" + transcript_of(outcome.result);
+    }
+    return shown;
+}
+
+} // namespace
+
+int run_checks(const request_t& request) {
+    std::vector<case_t> cases = chosen_cases(request);
+    if (!request.only_case.empty() && cases.empty()) {
+        std::cerr << "dots-check: no case named '" << request.only_case << "': --list names them\n";
+        return 2;
+    }
+    if (request.list) {
+        for (const case_t& each : cases) {
+            std::cout << each.name << '\t' << name_of(each.group) << '\t' << entries_shown(each)
+                      << '\n';
+        }
+        return std::cout.flush() ? 0 : 1;
+    }
+    std::vector<expected_t> expected;
+    for (const case_t& each : cases) {
+        expected.push_back(expected_for(each));
+    }
+    if (!request.save.empty() && !save_cases(request.save, cases, expected)) {
+        return 2;
+    }
+    if (request.program.empty()) {
+        if (!request.save.empty()) {
+            return 0;
+        }
+        std::cerr << "dots-check: no program to check\nTry 'dots-check --help' for more "
+                     "information.\n";
+        return 2;
+    }
+    std::string why;
+    if (program_path(request.program[0], why).empty()) {
+        std::cerr << "dots-check: cannot run '" << request.program[0] << "': " << why << "\n";
+        return 2;
+    }
+    std::vector<outcome_t> outcomes = hold_all(request, cases, expected);
+    if (!outcomes.empty() && !outcomes[0].result.start_error.empty()) {
+        std::cerr << "dots-check: cannot run '" << request.program[0]
+                  << "': " << outcomes[0].result.start_error << "\n";
+        return 2;
+    }
+    run_t run{DOTS_VERSION, request.program, request.seed, request.consoles, ""};
+    run.replay = "dots-check --seed " + std::to_string(request.seed) + " --cases " +
+                 std::to_string(request.generated) + " --case";
+    for (outcome_t& outcome : outcomes) {
+        if (!request.page.empty() && outcome.result.verdict != verdict_t::pass) {
+            outcome.link =
+                page_link(request.page, outcome.dialogue->entries, outcome.dialogue->input_ends);
+        }
+    }
+    if (!request.only_case.empty()) {
+        std::cout << heading(run) << "\ncase " << cases[0].name << " (" << name_of(cases[0].group)
+                  << ")\n"
+                  << transcripts(cases[0], outcomes) << "\n";
+    }
+    std::cout << (request.tap ? tap_report(run, outcomes) : human_report(run, outcomes));
+    bool written =
+        (request.junit.empty() || write_file(request.junit, junit_report(run, outcomes))) &&
+        (request.gradescope.empty() ||
+         write_file(request.gradescope, gradescope_report(run, outcomes)));
+    if (!std::cout.flush() || !written) {
+        return 2;
+    }
+    bool all_passed = std::all_of(outcomes.begin(), outcomes.end(), [](const outcome_t& outcome) {
+        return outcome.result.verdict == verdict_t::pass;
+    });
+    return all_passed ? 0 : 1;
+}

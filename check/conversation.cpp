@@ -139,6 +139,7 @@ class conversation_t {
     }
 
     void send(std::size_t k) {
+        look();
         result.sent.push_back({shown.size(), dialogue.entries[k]});
         child.send(dialogue.entries[k] + "\n");
     }
@@ -203,7 +204,7 @@ void conversation_t::judge(bool ended, bool in_time) {
         // Every entry went, and the output stops short of dots's.
         tell_difference(shown.size());
     } else if (child.signal() != 0 || shown.size() < expected.held ||
-               (whole && child.unread_input() > 0)) {
+               (whole && (child.unread_input() > 0 || result.sent.size() < expected.waits.size()))) {
         tell_early_end();
     } else if (!in_time) {
         result.verdict = verdict_t::prompt_not_shown;
@@ -258,10 +259,14 @@ void conversation_t::tell_early_end() {
         result.details.push_back("dots would go on: " +
                                  visible(expected.output.substr(shown.size(), 80)));
     } else {
-        result.summary = "crashed: it exited without reading its last " +
-                         std::to_string(child.unread_input()) + " bytes of input, " +
-                         visible(result.sent.back().text + "\n");
-        result.details.push_back("dots reads them before it ends: it waits for its final entry");
+        // Its output was whole, but it ended without taking every entry that dots waits for.
+        std::size_t next = result.sent.size() - (child.unread_input() > 0 ? 1 : 0);
+        result.summary = "crashed: it ended without reading entry " + std::to_string(next + 1) +
+                         ", " + visible(dialogue.entries[next]) + ", which dots waits for";
+        result.details.push_back(next + 1 == expected.waits.size()
+                                     ? "the final wait is missing: a console window would close "
+                                       "before the answer could be read"
+                                     : "it went on without waiting for its input");
     }
 }
 

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""The exercise done in Python, as a careful student would hand it in, for dots-check's tests.
+
+Python's own floats are doubles, so the dots are read as the nearest single-precision float to
+their whole decimal text, and work 2's squared distances are rounded to a 64-bit significand at
+every step, as x87's extended precision rounds them: in exact integers, as significand and power
+of two. Run as "dots.py hangs-at-the-end", work 2 makes the mistake of reading its count again
+for ever once the input has ended.
+"""
+import sys
+from fractions import Fraction
+
+HANGS_AT_THE_END = "hangs-at-the-end" in sys.argv[1:]
+WHITE_SPACE = b" \t\n\v\f\r"
+
+
+def rounded(numerator, denominator, bits, lowest=None):
+    """numerator / denominator, not below 0, rounded to `bits` significant bits, ties to even:
+    as (significand, exponent), the exponent not below `lowest` where one is given."""
+    if numerator == 0:
+        return 0, 0
+    exponent = numerator.bit_length() - denominator.bit_length() - bits
+    while (numerator << max(0, -exponent)) >= (denominator << max(0, exponent)) << bits:
+        exponent += 1
+    while (numerator << max(0, -exponent)) < (denominator << max(0, exponent)) << (bits - 1):
+        exponent -= 1
+    if lowest is not None and exponent < lowest:
+        exponent = lowest
+    top = numerator << max(0, -exponent)
+    bottom = denominator << max(0, exponent)
+    significand, rest = divmod(top, bottom)
+    if 2 * rest > bottom or (2 * rest == bottom and significand % 2 == 1):
+        significand += 1
+    if significand == 1 << bits:
+        significand, exponent = 1 << (bits - 1), exponent + 1
+    return significand, exponent
+
+
+class Binary:
+    """A number as sign * significand * 2^exponent, exactly."""
+
+    def __init__(self, significand, exponent):
+        self.significand, self.exponent = significand, exponent
+
+    def __sub__(self, other):
+        low = min(self.exponent, other.exponent)
+        return Binary((self.significand << (self.exponent - low)) -
+                      (other.significand << (other.exponent - low)), low)
+
+    def __add__(self, other):
+        return self - Binary(-other.significand, other.exponent)
+
+    def __mul__(self, other):
+        return Binary(self.significand * other.significand, self.exponent + other.exponent)
+
+    def extended(self):
+        """Rounded to a 64-bit significand, as x87 rounds."""
+        significand, exponent = rounded(abs(self.significand), 1, 64)
+        return Binary(significand if self.significand >= 0 else -significand,
+                      exponent + self.exponent)
+
+    def above(self, other):
+        return (self - other).significand > 0
+
+
+def nearest_float(text):
+    """The float nearest to a decimal text, as a Binary; None past the largest float."""
+    value = Fraction(text)
+    magnitude = abs(value)
+    significand, exponent = rounded(magnitude.numerator, magnitude.denominator, 24, -149)
+    if exponent > 104:
+        return None
+    return Binary(-significand if value < 0 else significand, exponent)
+
+
+class Console:
+    """Standard input read as the works read it: a line at a time, as it comes, and once a read
+    has failed, because the input ended or the entry is not a number, every later one fails."""
+
+    def __init__(self):
+        self.line = b""
+        self.at = 0
+        self.failed = False
+
+    def peek(self):
+        while self.at == len(self.line):
+            self.line = sys.stdin.buffer.readline()
+            self.at = 0
+            if not self.line:
+                return None
+        return self.line[self.at:self.at + 1]
+
+    def take(self, allowed):
+        text = b""
+        while (c := self.peek()) is not None and c in allowed:
+            text += c
+            self.at += 1
+        return text
+
+    def entry(self):
+        while (c := self.peek()) is not None and c in WHITE_SPACE:
+            self.at += 1
+        return c is not None
+
+    def sign(self):
+        c = self.peek()
+        if c in (b"+", b"-"):
+            self.at += 1
+            return c
+        return b""
+
+    def fail(self):
+        self.failed = True
+        return None
+
+    def read_int(self):
+        sys.stdout.flush()
+        if self.failed or not self.entry():
+            return self.fail()
+        sign = self.sign()
+        digits = self.take(b"0123456789")
+        if not digits or not -2 ** 31 <= int(sign + digits) < 2 ** 31:
+            return self.fail()
+        return int(sign + digits)
+
+    def read_float(self):
+        sys.stdout.flush()
+        if self.failed or not self.entry():
+            return self.fail()
+        sign = self.sign()
+        whole = self.take(b"0123456789")
+        fraction = b""
+        if self.peek() == b".":
+            self.at += 1
+            fraction = self.take(b"0123456789")
+        if not whole and not fraction:
+            return self.fail()
+        exponent = b""
+        if self.peek() in (b"e", b"E"):
+            self.at += 1
+            exponent_sign = self.sign()
+            digits = self.take(b"0123456789")
+            if not digits:
+                return self.fail()
+            exponent = b"e" + exponent_sign + digits
+        value = nearest_float((sign + (whole or b"0") + b"." + (fraction or b"0") +
+                               exponent).decode())
+        return value if value is not None else self.fail()
+
+
+def say(text):
+    sys.stdout.write(text)
+
+
+def read_dots(console, n):
+    x, y = [], []
+    for i in range(n):
+        say(f"X[{i}]:")
+        x.append(console.read_float() or Binary(0, 0))
+        say(f"Y[{i}]:")
+        y.append(console.read_float() or Binary(0, 0))
+    return x, y
+
+
+def first_work(console):
+    say("Enter number of dots:")
+    n = min(console.read_int() or 0, 100)
+    x, y = read_dots(console, n)
+    found = [i for i in range(n) if (x[i] + y[i]).significand > 0]
+    if found:
+        say("".join(f"{i} " for i in found) + f"\n{len(found)} dot(s) found.\n")
+    else:
+        say("Dots not found.\n")
+
+
+def second_work(console):
+    while True:
+        say("Enter number of dots:")
+        n = console.read_int()
+        if HANGS_AT_THE_END:
+            while n is None:
+                console.failed = False
+                n = console.read_int()
+        n = min(n or 0, 100)
+        if n > 1:
+            break
+        say("Number is wrong!\n")
+        if console.failed:
+            say("Pair not found.\n")
+            return
+    x, y = read_dots(console, n)
+    best = Binary(-1, 0)
+    pair = (0, 1)
+    for i in range(n):
+        for j in range(i + 1, n):
+            dx = (x[i] - x[j]).extended()
+            dy = (y[i] - y[j]).extended()
+            d = ((dx * dx).extended() + (dy * dy).extended()).extended()
+            if d.above(best):
+                best, pair = d, (i, j)
+    say(f"The pair is {pair[0]} and {pair[1]} points.\n")
+
+
+def main():
+    console = Console()
+    work = None
+    for _ in range(3):
+        say("Enter number of required work (1 or 2):")
+        work = console.read_int()
+        if work in (1, 2):
+            break
+    say("Object is ready to solving of first lab.\nObject is ready to solving of second lab.\n")
+    if work == 1:
+        first_work(console)
+    elif work == 2:
+        second_work(console)
+    else:
+        say("Wrong number!\n")
+    console.read_int()
+    say("Object of solving second lab is destroyed.\nObject of solving first lab is destroyed.\n")
+    sys.stdout.flush()
+
+
+main()

@@ -1,0 +1,177 @@
+/* The exercise done in C stdio, as a student would hand it in: correct as it stands, and compiled
+ * again with one of these defined, each a mistake that teachers meet, for dots-check's tests:
+ *
+ *   UNFLUSHED        the prompts not flushed before a read: a pipe holds them back
+ *   ZERO_COUNTED     >= for > in work 1, so a sum of exactly 0 counts
+ *   NO_CUT           no cut to 100 dots
+ *   CRASHES          a count above 100 ends it with SIGSEGV
+ *   ENDLESS_OUTPUT   work 2 asks again for ever once the input has ended
+ *   LEAVES_A_CHILD   a child that sleeps, left behind; its pid goes to $DOTS_CHECK_CHILD_PID
+ *   CRLF             every line ended with \r\n, as a Windows build writes it
+ */
+#define _POSIX_C_SOURCE 200809L
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#ifdef CRLF
+#define END "\r\n"
+#else
+#define END "\n"
+#endif
+
+/* Once a read has failed, every later one fails too, as the stream stays failed. */
+static int failed = 0;
+
+static void prompt(const char* text) {
+    fputs(text, stdout);
+#ifndef UNFLUSHED
+    fflush(stdout);
+#endif
+}
+
+static void line(const char* text) {
+    fputs(text, stdout);
+    fputs(END, stdout);
+    fflush(stdout);
+}
+
+static void read_int(int* value) {
+#ifndef ENDLESS_OUTPUT
+    if (failed) {
+        return;
+    }
+#endif
+    if (scanf("%d", value) != 1) {
+        failed = 1;
+    }
+}
+
+static void read_float(float* value) {
+    if (!failed && scanf("%f", value) != 1) {
+        failed = 1;
+    }
+}
+
+static int read_dots(float* x, float* y, int n) {
+#ifdef CRASHES
+    if (n > 100) {
+        raise(SIGSEGV);
+    }
+#endif
+#ifndef NO_CUT
+    if (n > 100) {
+        n = 100;
+    }
+#endif
+    for (int i = 0; i < n; ++i) {
+        printf("X[%d]:", i);
+        prompt("");
+        read_float(&x[i]);
+        printf("Y[%d]:", i);
+        prompt("");
+        read_float(&y[i]);
+    }
+    return n;
+}
+
+static void first_work(void) {
+    static float x[200], y[200];
+    int n = 0;
+    prompt("Enter number of dots:");
+    read_int(&n);
+    n = read_dots(x, y, n);
+    int found = 0;
+    for (int i = 0; i < n; ++i) {
+#ifdef ZERO_COUNTED
+        if (x[i] + y[i] >= 0) {
+#else
+        if (x[i] + y[i] > 0) {
+#endif
+            ++found;
+            printf("%d ", i);
+        }
+    }
+    if (found > 0) {
+        printf(END "%d dot(s) found." END, found);
+        fflush(stdout);
+    } else {
+        line("Dots not found.");
+    }
+}
+
+static void second_work(void) {
+    static float x[200], y[200];
+    int n = 0;
+    for (;;) {
+        prompt("Enter number of dots:");
+        n = 0;
+        read_int(&n);
+        if (n > 1) {
+            break;
+        }
+        line("Number is wrong!");
+#ifndef ENDLESS_OUTPUT
+        if (failed) {
+            line("Pair not found.");
+            return;
+        }
+#endif
+    }
+    n = read_dots(x, y, n);
+    int first = 0, second = 1;
+    long double best = -1;
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            long double dx = (long double)x[i] - x[j];
+            long double dy = (long double)y[i] - y[j];
+            long double d = dx * dx + dy * dy;
+            if (d > best) {
+                best = d;
+                first = i;
+                second = j;
+            }
+        }
+    }
+    printf("The pair is %d and %d points." END, first, second);
+    fflush(stdout);
+}
+
+int main(void) {
+#ifdef LEAVES_A_CHILD
+    pid_t child = fork();
+    if (child == 0) {
+        sleep(60);
+        _exit(0);
+    }
+    const char* record = getenv("DOTS_CHECK_CHILD_PID");
+    FILE* file = record ? fopen(record, "a") : NULL;
+    if (file) {
+        fprintf(file, "%d\n", (int)child);
+        fclose(file);
+    }
+#endif
+    int work = 0;
+    for (int attempts = 3; attempts > 0; --attempts) {
+        prompt("Enter number of required work (1 or 2):");
+        work = 0;
+        read_int(&work);
+        if (work == 1 || work == 2) {
+            break;
+        }
+    }
+    line("Object is ready to solving of first lab.");
+    line("Object is ready to solving of second lab.");
+    if (work == 1) {
+        first_work();
+    } else if (work == 2) {
+        second_work();
+    } else {
+        line("Wrong number!");
+    }
+    read_int(&work);
+    line("Object of solving second lab is destroyed.");
+    line("Object of solving first lab is destroyed.");
+    return 0;
+}

@@ -1,0 +1,419 @@
+// dots-check against programs that do the exercise, each with one typical mistake, in C, C++ and
+// Python (tests/checker/), and against correct ones and dots itself: each row is a program, the
+// cases it is held to, and the verdict it must get in each case and console. Then what it does
+// when a program cannot be run at all, and its reports read back by the tools of their field:
+// prove for TAP, xmllint for JUnit's XML, python3's json for Gradescope's results.json.
+#include "child_process.h"
+#include "dialogue_text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct checked {
+    std::string output;
+    std::string errors;
+    int status;
+};
+
+// dots-check with these arguments, to its end.
+checked check(const std::vector<std::string>& arguments, std::chrono::seconds within = 120s,
+              const std::vector<std::string>& environment = {}) {
+    child_options_t options;
+    options.argv = {DOTS_CHECK_PATH};
+    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+    options.environment = environment;
+    child_process_t child(options);
+    child.close_input();
+    EXPECT_TRUE(child.wait_for_end(child_process_t::clock::now() + within)) << "dots-check hung";
+    return {child.output(), child.errors(), child.signal() != 0 ? -1 : child.exit_status()};
+}
+
+// The verdict of each case and console in a TAP report: "pass", "differs", ...
+std::map<std::string, std::string> verdicts_in(const std::string& tap) {
+    std::map<std::string, std::string> verdicts;
+    std::istringstream lines(tap);
+    std::string last;
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t dash = line.find(" - ");
+        bool passed = text::starts_with(line, "ok ");
+        if ((passed || text::starts_with(line, "not ok ")) && dash != std::string::npos) {
+            std::string name = line.substr(dash + 3);
+            // "NAME (GROUP, CONSOLE)" as "NAME CONSOLE".
+            std::size_t open = name.rfind(" (");
+            std::string console = name.substr(name.rfind(", ") + 2);
+            last = name.substr(0, open) + " " + console.substr(0, console.size() - 1);
+            verdicts[last] = passed ? "pass" : "";
+        } else if (text::starts_with(line, "  verdict: ")) {
+            verdicts[last] = line.substr(11);
+        }
+    }
+    return verdicts;
+}
+
+struct program_row {
+    const char* name;
+    std::vector<std::string> program;
+    // dots-check's options besides --tap.
+    std::vector<std::string> options;
+    // CASE CONSOLE and the verdict it must get; every other case must pass if `others_pass`.
+    std::map<std::string, std::string> verdicts;
+    bool others_pass;
+};
+
+std::string fixture(const char* name) {
+    return std::string(DOTS_CHECK_FIXTURES) + "/" + name;
+}
+
+// Each verdict in both consoles.
+std::map<std::string, std::string> both(const std::map<std::string, std::string>& cases) {
+    std::map<std::string, std::string> verdicts;
+    for (const auto& [name, verdict] : cases) {
+        verdicts[name + " pipes"] = verdict;
+        verdicts[name + " terminal"] = verdict;
+    }
+    return verdicts;
+}
+
+const std::vector<std::string> fixed_only = {"--cases", "0"};
+
+const program_row programs[] = {
+    {"dots_itself", {DOTS_PATH}, {}, {}, true},
+    {"correct_in_cpp", {fixture("dots_in_cpp_correct")}, {}, {}, true},
+    {"correct_in_python", {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py"}, {}, {}, true},
+    {"prompts_not_flushed_in_c",
+     {fixture("dots_in_c_unflushed")},
+     {"--group", "dialogue", "--cases", "3", "--wait", "0.3"},
+     {{"work_1_three_dots_as_in_the_readme pipes", "prompt not shown"},
+      {"work_1_count_0 pipes", "prompt not shown"},
+      {"work_1_three_dots_as_in_the_readme terminal", "pass"}},
+     false},
+    {"squared_distances_in_double_in_cpp",
+     {fixture("dots_in_cpp_in_double")},
+     {"--group", "precision", "--cases", "0"},
+     both({{"farthest_by_one_unit_in_2_to_62", "differs"},
+           {"a_best_held_as_an_integer_is_beaten_by_less", "pass"}}),
+     false},
+    {"the_later_pair_on_ties_in_cpp",
+     {fixture("dots_in_cpp_later_pair")},
+     {"--group", "dialogue", "--cases", "0"},
+     both({{"work_2_equally_far_pairs_keep_the_first", "differs"},
+           {"work_2_all_dots_equal", "differs"}}),
+     true},
+    {"a_sum_of_0_counted_in_c",
+     {fixture("dots_in_c_zero_counted")},
+     fixed_only,
+     both({{"work_1_a_sum_of_exactly_0_does_not_count", "differs"}}),
+     true},
+    {"no_cut_to_100_in_c",
+     {fixture("dots_in_c_no_cut")},
+     fixed_only,
+     both({{"work_1_count_above_100_cut_without_a_message", "differs"},
+           {"work_2_count_above_100_cut_without_a_message", "differs"}}),
+     true},
+    {"the_final_wait_missing_in_cpp",
+     {fixture("dots_in_cpp_no_final_wait")},
+     {"--group", "dialogue", "--cases", "0"},
+     both({{"work_1_three_dots_as_in_the_readme", "crashed"},
+           {"blank_lines_do_not_end_the_final_wait", "crashed"},
+           // Typed ahead, the final entry is read with the rest.
+           {"the_final_entry_arriving_with_the_rest", "pass"}}),
+     false},
+    {"wrong_number_missing_in_cpp",
+     {fixture("dots_in_cpp_no_wrong_number")},
+     {"--group", "wrong-numbers", "--cases", "0"},
+     both({{"work_numbers_7_8_9", "differs"}}),
+     true},
+    {"a_hang_when_input_ends_in_python",
+     {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py", "hangs-at-the-end"},
+     {"--case", "work_2_input_ends_before_entry_2", "--timeout", "1"},
+     both({{"work_2_input_ends_before_entry_2", "hung"}}),
+     true},
+    {"a_crash_in_c",
+     {fixture("dots_in_c_crashes")},
+     fixed_only,
+     both({{"work_1_count_above_100_cut_without_a_message", "crashed"},
+           {"work_2_count_above_100_cut_without_a_message", "crashed"}}),
+     true},
+    {"endless_output_in_c",
+     {fixture("dots_in_c_endless_output")},
+     {"--case", "work_2_input_ends_before_entry_2"},
+     both({{"work_2_input_ends_before_entry_2", "too much output"}}),
+     true},
+    {"line_ends_of_windows_in_c",
+     {fixture("dots_in_c_crlf")},
+     {"--group", "dialogue", "--cases", "0"},
+     both({{"work_1_three_dots_as_in_the_readme", "differs"}, {"work_1_count_0", "differs"}}),
+     false},
+    {"line_ends_of_windows_taken_with_crlf_in_c",
+     {fixture("dots_in_c_crlf")},
+     {"--crlf"},
+     {},
+     true},
+};
+
+void PrintTo(const program_row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class checked_program : public testing::TestWithParam<program_row> {};
+
+TEST_P(checked_program, gets_its_verdicts) {
+    const program_row& row = GetParam();
+    if (row.program[0].empty()) {
+        GTEST_SKIP() << "python3 was not found";
+    }
+    std::vector<std::string> arguments = {"--tap"};
+    arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+    arguments.push_back("--");
+    arguments.insert(arguments.end(), row.program.begin(), row.program.end());
+    checked run = check(arguments);
+    std::map<std::string, std::string> verdicts = verdicts_in(run.output);
+    ASSERT_FALSE(verdicts.empty()) << run.output << run.errors;
+    bool all_passed = true;
+    for (const auto& [name, verdict] : verdicts) {
+        auto expected = row.verdicts.find(name);
+        if (expected != row.verdicts.end()) {
+            EXPECT_EQ(verdict, expected->second) << name;
+        } else if (row.others_pass) {
+            EXPECT_EQ(verdict, "pass") << name;
+        }
+        all_passed = all_passed && verdict == "pass";
+    }
+    for (const auto& [name, verdict] : row.verdicts) {
+        EXPECT_EQ(verdicts.count(name), 1u) << "no verdict for " << name;
+    }
+    EXPECT_EQ(run.status, all_passed ? 0 : 1) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(checker, checked_program, testing::ValuesIn(programs),
+                         [](const testing::TestParamInfo<program_row>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+
+namespace {
+
+// A folder of its own for a test's files, gone with the test.
+class scratch_folder {
+  public:
+    scratch_folder() {
+        if (mkdtemp(path) == nullptr) {
+            throw std::runtime_error("cannot make a folder");
+        }
+    }
+    ~scratch_folder() {
+        std::system(("rm -rf '" + std::string(path) + "'").c_str());
+    }
+    scratch_folder(const scratch_folder&) = delete;
+    scratch_folder& operator=(const scratch_folder&) = delete;
+
+    std::string file(const std::string& name) const {
+        return std::string(path) + "/" + name;
+    }
+
+  private:
+    char path[32] = "/tmp/dots_check_XXXXXX";
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Whether a process of this pid is still there, a zombie not counted.
+bool running(const std::string& pid) {
+    std::string status = contents("/proc/" + pid + "/status");
+    return !status.empty() && status.find("State:\tZ") == std::string::npos;
+}
+
+// A program that starts a child that sleeps for a minute: when dots-check ends, neither is left.
+TEST(checker, leaves_no_process_behind) {
+    scratch_folder folder;
+    std::string pids = folder.file("pids");
+    checked run =
+        check({"--group", "dialogue", "--cases", "2", "--", fixture("dots_in_c_leaves_a_child")},
+              120s, {"DOTS_CHECK_CHILD_PID=" + pids});
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::istringstream started(contents(pids));
+    int count = 0;
+    for (std::string pid; started >> pid; ++count) {
+        EXPECT_FALSE(running(pid)) << "the child " << pid << " was left behind";
+    }
+    EXPECT_GT(count, 0);
+}
+
+struct refused_row {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string errors;
+};
+
+// A program that cannot be run at all is told in one line, not in a failure for each case, and
+// so is a usage error, with a pointer to --help; both with status 2.
+const refused_row refusals[] = {
+    {"program_not_found",
+     {"/nonexistent/program"},
+     "dots-check: cannot run '/nonexistent/program': No such file or directory\n"},
+    {"program_not_on_the_path",
+     {"no-such-program-anywhere"},
+     "dots-check: cannot run 'no-such-program-anywhere': No such file or directory\n"},
+    {"program_not_executable",
+     {DOTS_SOURCE_DIR "/README.md"},
+     "dots-check: cannot run '" DOTS_SOURCE_DIR "/README.md': Permission denied\n"},
+    {"program_a_folder", {"/tmp"}, "dots-check: cannot run '/tmp': Is a directory\n"},
+    {"no_program",
+     {},
+     "dots-check: no program to check\nTry 'dots-check --help' for more information.\n"},
+    {"unknown_option",
+     {"--bogus", DOTS_PATH},
+     "dots-check: unrecognized option '--bogus'\nTry 'dots-check --help' for more information.\n"},
+    {"unknown_group",
+     {"--group", "numbers", DOTS_PATH},
+     "dots-check: no group 'numbers': dialogue, wrong-numbers, precision, ended-input or "
+     "not-a-number\nTry 'dots-check --help' for more information.\n"},
+    {"unknown_console",
+     {"--console=tty", DOTS_PATH},
+     "dots-check: option '--console' takes terminal, pipes or both, not 'tty'\nTry 'dots-check "
+     "--help' for more information.\n"},
+    {"wait_of_no_time",
+     {"--wait", "0", DOTS_PATH},
+     "dots-check: option '--wait' takes seconds, such as 1.5, not '0'\nTry 'dots-check --help' "
+     "for more information.\n"},
+    {"jobs_not_a_number",
+     {"--jobs", "two", DOTS_PATH},
+     "dots-check: option '--jobs' takes a whole number of at least 1, not 'two'\nTry "
+     "'dots-check --help' for more information.\n"},
+    {"option_without_its_value", {DOTS_PATH, "--seed"}, ""},
+    {"unknown_case",
+     {"--case", "no_such_case", DOTS_PATH},
+     "dots-check: no case named 'no_such_case': --list names them\n"},
+};
+
+void PrintTo(const refused_row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class refused : public testing::TestWithParam<refused_row> {};
+
+TEST_P(refused, with_status_2) {
+    checked run = check(GetParam().arguments);
+    if (GetParam().errors.empty()) {
+        // After PROGRAM, "--seed" is PROGRAM's own argument, which dots refuses in every case.
+        EXPECT_EQ(run.status, 1) << run.errors;
+        return;
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, GetParam().errors);
+    EXPECT_EQ(run.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(checker, refused, testing::ValuesIn(refusals),
+                         [](const testing::TestParamInfo<refused_row>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A file that the system will not run, though it may be: one line too.
+TEST(checker, refuses_a_program_that_the_system_cannot_start) {
+    scratch_folder folder;
+    std::string path = folder.file("not-a-program");
+    std::ofstream(path) << "no program at all\n";
+    chmod(path.c_str(), 0755);
+    checked run = check({path});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "dots-check: cannot run '" + path + "': Exec format error\n");
+}
+
+// --list names each case with its group and entries, and runs nothing; --save writes each
+// case's entries and dots's output, as judging systems take them.
+TEST(checker, lists_and_saves_the_cases) {
+    checked listed = check({"--list", "--group", "wrong-numbers", "--cases", "0"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_NE(listed.output.find("work_numbers_7_8_9\twrong-numbers\t\"7\" \"8\" \"9\" \"0\"\n"),
+              std::string::npos)
+        << listed.output;
+    scratch_folder folder;
+    checked saved = check({"--save", folder.file("cases"), "--case", "work_numbers_7_8_9"});
+    EXPECT_EQ(saved.status, 0) << saved.errors;
+    EXPECT_EQ(contents(folder.file("cases/work_numbers_7_8_9.in")), "7\n8\n9\n0\n");
+    EXPECT_EQ(contents(folder.file("cases/work_numbers_7_8_9.ans")),
+              text::ask + text::ask + text::ask + text::ready + "Wrong number!\n" +
+                  text::destroyed);
+}
+
+// --case shows dots's transcript and the program's, each entry after its prompt, and the report.
+TEST(checker, shows_both_transcripts_of_one_case) {
+    checked run = check({"--case", "work_numbers_7_8_9", "--console", "pipes",
+                         fixture("dots_in_cpp_no_wrong_number")});
+    EXPECT_EQ(run.status, 1);
+    std::string typed = "Enter number of required work (1 or 2):7\nEnter number of required work "
+                        "(1 or 2):8\nEnter number of required work (1 or 2):9\n" +
+                        text::ready;
+    EXPECT_NE(run.output.find("dots, as a terminal shows it:\n" + typed + "Wrong number!\n0\n" +
+                              text::destroyed),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(typed + "0\n" + text::destroyed), std::string::npos) << run.output;
+    EXPECT_TRUE(text::ends_with(run.output, "0 passed, 1 failed\n")) << run.output;
+}
+
+// The reports, read back by the tools of their field; each names the version, the seed and the
+// consoles.
+TEST(checker, reports_read_cleanly_by_the_tools_of_their_field) {
+    if (std::system("prove --version >/dev/null 2>&1 && xmllint --version >/dev/null 2>&1") != 0 ||
+        std::string(DOTS_PYTHON).empty()) {
+        GTEST_SKIP() << "prove, xmllint or python3 is missing";
+    }
+    scratch_folder folder;
+    std::string tap = folder.file("report.tap");
+    std::string junit = folder.file("report.xml");
+    std::string results = folder.file("results.json");
+    checked run = check({"--tap", "--group", "wrong-numbers", "--cases", "0", "--junit", junit,
+                         "--gradescope", results, fixture("dots_in_cpp_no_wrong_number")});
+    EXPECT_EQ(run.status, 1);
+    std::ofstream(tap) << run.output;
+    std::string header = "# dots-check " DOTS_VERSION ": " +
+                         fixture("dots_in_cpp_no_wrong_number") +
+                         " against dots, seed 20261217, over pipes and on a terminal\n";
+    EXPECT_NE(run.output.find(header), std::string::npos) << run.output;
+    // 7 cases in 2 consoles, of which one case fails in both.
+    auto command = [&](const std::string& line) {
+        std::string out = folder.file("out");
+        int status = std::system((line + " >'" + out + "' 2>&1").c_str());
+        return std::make_pair(status, contents(out));
+    };
+    auto [proved, summary] = command("prove --exec cat '" + tap + "'");
+    EXPECT_NE(proved, 0);
+    EXPECT_NE(summary.find("Failed 2/14 subtests"), std::string::npos) << summary;
+    auto [linted, lint] = command("xmllint --noout '" + junit + "'");
+    EXPECT_EQ(linted, 0) << lint;
+    auto [counted, count] = command(
+        "xmllint --xpath 'concat(count(//testsuite), \" \", count(//testcase), \" \", "
+        "count(//failure[@type=\"differs\"]), \" \", //property[@name=\"seed\"]/@value, \" \", "
+        "//property[@name=\"consoles\"]/@value)' '" +
+        junit + "'");
+    EXPECT_EQ(count, "1 14 2 20261217 pipes terminal\n") << count;
+    auto [parsed, fields] =
+        command(std::string(DOTS_PYTHON) +
+                " -c \"import json, sys; r = json.load(open(sys.argv[1])); "
+                "print(r['score'], len(r['tests']), sorted(set(t['status'] for t in r['tests'])), "
+                "'seed 20261217' in r['output'], all(t['max_score'] == 1 and t['name'] for t in "
+                "r['tests']))\" '" +
+                results + "'");
+    EXPECT_EQ(fields, "6 7 ['failed', 'passed'] True True\n") << fields;
+}
+
+} // namespace

@@ -245,6 +245,8 @@ std::string roff_text(const std::string& line) {
             text += line[i];
         } else if (line[i + 1] == 'f') {
             i += 2; // \fB, \fI, \fR, \fP
+        } else if (line[i + 1] == '&') {
+            ++i; // \&, which takes no room
         } else {
             text += line[i + 1] == 'e' ? '\\' : line[i + 1]; // \-, "\ ", \e
             ++i;
@@ -255,10 +257,10 @@ std::string roff_text(const std::string& line) {
 
 // The manual's synopsis as man shows it: each line of the section a word or more, the words of
 // a request such as .RB put together, as its fonts alternate, and a quoted word kept whole.
-std::string manual_synopsis() {
+std::string manual_synopsis(const std::string& page) {
     std::string synopsis;
     bool inside = false;
-    for (const std::string& line : lines_of(DOTS_SOURCE_DIR "/man/dots.1.in")) {
+    for (const std::string& line : lines_of(DOTS_SOURCE_DIR "/man/" + page)) {
         if (line.compare(0, 4, ".SH ") == 0) {
             inside = line == ".SH SYNOPSIS";
             continue;
@@ -287,14 +289,21 @@ std::string manual_synopsis() {
     return synopsis;
 }
 
-// --help and the manual give the same usage.
+// --help and the manual give the same usage, for dots and for dots-check.
 TEST(document_examples, usage_is_the_manuals_synopsis) {
     dots_options options;
     options.arguments = {"--help"};
     dots_process dots(options);
     ASSERT_EQ(dots.finish(), 0);
     std::string usage = dots.output().substr(0, dots.output().find('\n'));
-    EXPECT_EQ(usage, "Usage: " + manual_synopsis());
+    EXPECT_EQ(usage, "Usage: " + manual_synopsis("dots.1.in"));
+
+    child_options_t check;
+    check.argv = {DOTS_CHECK_PATH, "--help"};
+    child_process_t help(check);
+    ASSERT_TRUE(help.wait_for_end(child_process_t::clock::now() + 5s));
+    std::string check_usage = help.output().substr(0, help.output().find('\n'));
+    EXPECT_EQ(check_usage, "Usage: " + manual_synopsis("dots-check.1.in"));
 }
 
 // The picture that the README shows is the program's own, for the README's first dialogue: one

@@ -34,9 +34,11 @@ left=$(cd "$first" && find . -type f | sort)
 [ -f "$work/my/file" ] || { echo "the folder named by the prefix's first word lost its file"; exit 1; }
 second=$(cd "$work/second" && find . -type f | sort)
 expected="./bin/dots
+./bin/dots-check
 ./share/doc/dots/changelog.gz
 ./share/doc/dots/copyright
 ./share/lintian/overrides/dots
+./share/man/man1/dots-check.1.gz
 ./share/man/man1/dots.1.gz"
 [ "$second" = "$expected" ] || { echo "under the second prefix: $second"; exit 1; }
 ls "$work/package"/dots_*.deb >/dev/null

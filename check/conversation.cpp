@@ -35,23 +35,29 @@ place_t place_of(const std::string& text, std::size_t index) {
     return {line, index - line_start + 1};
 }
 
-// The lines of `text` around the one that holds `index`, each numbered and made visible, with a
-// mark under the byte at `index`.
+// The lines of `text` around the one that holds `index`, each numbered and made visible, and a
+// mark under the byte at `index`. Of a long line, the part around that byte is shown, and of the
+// others their start.
 std::vector<std::string> lines_around(const std::string& text, std::size_t index) {
+    constexpr std::size_t shown_width = 60;
     place_t at = place_of(text, index);
+    // How many columns of each line are left out before what is shown.
+    std::size_t skipped = at.column > 40 ? at.column - 21 : 0;
     std::vector<std::string> shown;
     std::size_t start = 0;
     for (std::size_t line = 1; start <= text.size(); ++line) {
         std::size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
-        if (line + 2 >= at.line && line <= at.line + 2 &&
-            (start < text.size() || line == at.line)) {
+        if (line + 2 >= at.line && line <= at.line + 2 && (start < text.size() || line == at.line)) {
+            std::size_t left = line == at.line ? start + skipped : start;
+            std::size_t right = std::min(left + shown_width, end);
             char number[16];
-            std::snprintf(number, sizeof number, "%6zu ", line);
-            shown.push_back(number + visible(text.substr(start, end - start)));
+            std::snprintf(number, sizeof number, "%6zu %s", line, left > start ? "..." : "");
+            shown.push_back(number + visible(text.substr(left, right - left)) +
+                            (right < end ? "..." : ""));
             if (line == at.line) {
-                std::string before = visible(text.substr(start, index - start));
-                shown.push_back(std::string(7 + before.size() - 1, ' ') + "^");
+                std::string before = number + visible(text.substr(left, index - left));
+                shown.push_back(std::string(before.size() - 1, ' ') + "^");
             }
         }
         if (end == text.size()) {
@@ -280,7 +286,7 @@ void conversation_t::tell_errors() {
     for (int lines = 0; start < errors.size() && lines < 20; ++lines) {
         std::size_t end = errors.find('\n', start);
         end = end == std::string::npos ? errors.size() : end;
-        result.details.push_back("  " + errors.substr(start, end - start));
+        result.details.push_back("  " + visible(errors.substr(start, end - start)));
         start = end + 1;
     }
 }

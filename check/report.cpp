@@ -74,9 +74,8 @@ std::string json_string(const std::string& text) {
 // The summary and details of a failed outcome as lines, and the replay and the link.
 std::vector<std::string> lines_of(const run_t& run, const outcome_t& outcome) {
     std::vector<std::string> lines = {outcome.result.summary};
-    for (const std::string& detail : outcome.result.details) {
-        lines.push_back(printable(detail));
-    }
+    // The details are printable already: each text from the program is made visible in them.
+    lines.insert(lines.end(), outcome.result.details.begin(), outcome.result.details.end());
     lines.push_back("replay: " + run.replay + " " + outcome.dialogue->name + " " +
                     command_of(run.program));
     if (!outcome.link.empty()) {

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Gradescope's run_autograder against fake submission folders: a correct dots.cpp earns every
+# case's point, a dots.c that does not compile none, with the compiler's messages kept, and a
+# folder with neither says so; each results.json read back by python3's json.
+#
+#   autograder_test.sh SOURCE DOTS_CHECK PYTHON3
+set -eu
+source=$1
+dots_check=$2
+python=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/bin"
+ln -s "$dots_check" "$work/bin/dots-check"
+
+grade() { # submission folder, then the fields to print, as python's expression over r
+    rm -rf "$work/results"
+    DOTS_SUBMISSION=$1 DOTS_RESULTS="$work/results" PATH="$work/bin:$PATH" \
+        sh "$source/check/autograders/run_autograder"
+    "$python" -c "import json, sys; r = json.load(open(sys.argv[1])); print($2)" \
+        "$work/results/results.json"
+}
+
+mkdir "$work/correct" "$work/broken" "$work/empty"
+cp "$source/tests/checker/dots_in_cpp.cpp" "$work/correct/dots.cpp"
+printf 'int main(void) { return 0 }\n' >"$work/broken/dots.c"
+
+got=$(grade "$work/correct" "r['score'] == len(r['tests']) > 200, {t['status'] for t in r['tests']}")
+[ "$got" = "True {'passed'}" ] || { echo "correct: $got"; exit 1; }
+grep -q "^.* passed, 0 failed$" "$work/results/report.txt" || { echo "correct: no report"; exit 1; }
+
+got=$(grade "$work/broken" "r['score'], r['tests'], r['output']")
+[ "$got" = "0 [] dots.c does not compile: results/compiler.txt has the messages" ] ||
+    { echo "broken: $got"; exit 1; }
+grep -q "error" "$work/results/compiler.txt" || { echo "broken: no compiler messages"; exit 1; }
+
+got=$(grade "$work/empty" "r['score'], r['output']")
+[ "$got" = "0 no dots.cpp, dots.c or dots.py was handed in" ] || { echo "empty: $got"; exit 1; }

@@ -48,7 +48,8 @@ std::vector<std::string> lines_around(const std::string& text, std::size_t index
     for (std::size_t line = 1; start <= text.size(); ++line) {
         std::size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
-        if (line + 2 >= at.line && line <= at.line + 2 && (start < text.size() || line == at.line)) {
+        if (line + 2 >= at.line && line <= at.line + 2 &&
+            (start < text.size() || line == at.line)) {
             std::size_t left = line == at.line ? start + skipped : start;
             std::size_t right = std::min(left + shown_width, end);
             char number[16];
@@ -210,7 +211,8 @@ void conversation_t::judge(bool ended, bool in_time) {
         // Every entry went, and the output stops short of dots's.
         tell_difference(shown.size());
     } else if (child.signal() != 0 || shown.size() < expected.held ||
-               (whole && (child.unread_input() > 0 || result.sent.size() < expected.waits.size()))) {
+               (whole &&
+                (child.unread_input() > 0 || result.sent.size() < expected.waits.size()))) {
         tell_early_end();
     } else if (!in_time) {
         result.verdict = verdict_t::prompt_not_shown;

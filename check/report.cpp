@@ -11,14 +11,6 @@ std::string printable(const std::string& text) {
     return shown.substr(1, shown.size() - 2);
 }
 
-std::string command_of(const std::vector<std::string>& program) {
-    std::string command;
-    for (const std::string& word : program) {
-        command += (command.empty() ? "" : " ") + printable(word);
-    }
-    return command;
-}
-
 std::string test_name(const outcome_t& outcome) {
     return outcome.dialogue->name + " (" + name_of(outcome.dialogue->group) + ", " +
            name_of(outcome.console) + ")";
@@ -91,6 +83,14 @@ std::string seconds_text(double value) {
 }
 
 } // namespace
+
+std::string command_of(const std::vector<std::string>& program) {
+    std::string command;
+    for (const std::string& word : program) {
+        command += (command.empty() ? "" : " ") + printable(word);
+    }
+    return command;
+}
 
 const char* name_of(console_kind console) {
     return console == console_kind::pipes ? "pipes" : "terminal";

@@ -28,6 +28,10 @@ struct outcome_t {
     std::string link;
 };
 
+// The program and its arguments as a report writes them, each byte outside printable ASCII as
+// \xhh.
+std::string command_of(const std::vector<std::string>& program);
+
 // "pipes" or "terminal".
 const char* name_of(console_kind console);
 

@@ -31,6 +31,10 @@ std::vector<case_t> chosen_cases(const request_t& request) {
     return chosen;
 }
 
+bool text_ends_a_line(const std::string& text) {
+    return !text.empty() && text.back() == '\n';
+}
+
 std::string entries_shown(const case_t& dialogue) {
     std::string shown;
     for (const std::string& entry : dialogue.entries) {
@@ -106,17 +110,19 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
 }
 
 // --case NAME: both whole transcripts, so that a student can replay the case by hand.
-std::string transcripts(const case_t& dialogue, const std::vector<outcome_t>& outcomes) {
-    std::string shown = "entries: " + entries_shown(dialogue) +
-                        "\n\ndots, as a terminal shows it:\n" + transcript_for(dialogue);
+std::string transcripts(const request_t& request, const case_t& dialogue,
+                        const std::vector<outcome_t>& outcomes) {
+    std::string shown = "case " + dialogue.name + " (" + name_of(dialogue.group) +
+                        "): " + entries_shown(dialogue) + "\n\ndots, as a terminal shows it:\n" +
+                        transcript_for(dialogue);
     for (const outcome_t& outcome : outcomes) {
-        shown +=
-            "\nthe program, " +
-            std::string(outcome.console == console_kind::pipes ? "over pipes" : "on a terminal") +
-            ", each entry after what it had written when it was typed: " +
-            name_of(outcome.result.verdict) + "\n" + transcript_of(outcome.result);
+        std::string program = transcript_of(outcome.result);
+        shown += "\n" + command_of(request.program) +
+                 (outcome.console == console_kind::pipes ? ", over pipes" : ", on a terminal") +
+                 ", each entry where it was sent: " + name_of(outcome.result.verdict) + "\n" +
+                 program + (text_ends_a_line(program) ? "" : "\n");
     }
-    return shown;
+    return shown + "\n";
 }
 
 } // namespace
@@ -169,12 +175,12 @@ int run_checks(const request_t& request) {
                 page_link(request.page, outcome.dialogue->entries, outcome.dialogue->input_ends);
         }
     }
-    if (!request.only_case.empty()) {
-        std::cout << heading(run) << "\ncase " << cases[0].name << " (" << name_of(cases[0].group)
-                  << ")\n"
-                  << transcripts(cases[0], outcomes) << "\n";
+    std::string report = request.tap ? tap_report(run, outcomes) : human_report(run, outcomes);
+    if (!request.only_case.empty() && !request.tap) {
+        // The report's own heading first, then the transcripts, then the rest of it.
+        report.insert(report.find('\n') + 1, transcripts(request, cases[0], outcomes));
     }
-    std::cout << (request.tap ? tap_report(run, outcomes) : human_report(run, outcomes));
+    std::cout << report;
     bool written =
         (request.junit.empty() || write_file(request.junit, junit_report(run, outcomes))) &&
         (request.gradescope.empty() ||

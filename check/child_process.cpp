@@ -72,6 +72,7 @@ std::vector<std::string> environment_with(const std::vector<std::string>& change
 
 std::vector<char*> pointers_to(std::vector<std::string>& words) {
     std::vector<char*> pointers;
+    pointers.reserve(words.size() + 1);
     for (std::string& word : words) {
         pointers.push_back(word.data());
     }
@@ -100,7 +101,7 @@ struct child_setup_t {
     }
 
     [[noreturn]] void run() const {
-        std::signal(SIGPIPE, options->sigpipe_ignored ? SIG_IGN : SIG_DFL);
+        static_cast<void>(std::signal(SIGPIPE, options->sigpipe_ignored ? SIG_IGN : SIG_DFL));
         // A session and process group of its own, so that a stop reaches all it started, and, on
         // a terminal, that terminal as its controlling one, as a shell gives.
         if (setsid() < 0) {
@@ -139,12 +140,14 @@ struct child_setup_t {
     // on a virtual machine. Elsewhere, a fork.
     pid_t start() const {
 #if defined(__linux__)
+        // What vfork's child may do is what run() does, with the parent waiting: calls to the
+        // system, then execve or _exit. NOLINTNEXTLINE(clang-analyzer-security.insecureAPI.vfork)
         pid_t child = vfork();
 #else
         pid_t child = fork();
 #endif
         if (child == 0) {
-            run();
+            run(); // NOLINT(clang-analyzer-unix.Vfork): see above
         }
         return child;
     }
@@ -214,7 +217,7 @@ child_process_t::child_process_t(const child_options_t& options)
     : on_terminal(options.console == console_kind::terminal), output_limit(options.output_limit),
       errors_limit(options.errors_limit) {
     // A program that stops reading must show up here as a failed write, not end the caller.
-    std::signal(SIGPIPE, SIG_IGN);
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
     std::string why;
     std::string path = program_path(options.argv.empty() ? "" : options.argv[0], why);
     if (path.empty()) {

@@ -22,7 +22,7 @@ struct place_t {
 // Seconds as a person writes them: 2, 0.5, 1.25.
 std::string seconds_text(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
+    static_cast<void>(std::snprintf(text, sizeof text, "%g", value));
     return text;
 }
 
@@ -53,7 +53,8 @@ std::vector<std::string> lines_around(const std::string& text, std::size_t index
             std::size_t left = line == at.line ? start + skipped : start;
             std::size_t right = std::min(left + shown_width, end);
             char number[16];
-            std::snprintf(number, sizeof number, "%6zu %s", line, left > start ? "..." : "");
+            static_cast<void>(
+                std::snprintf(number, sizeof number, "%6zu %s", line, left > start ? "..." : ""));
             shown.push_back(number + visible(text.substr(left, right - left)) +
                             (right < end ? "..." : ""));
             if (line == at.line) {
@@ -95,6 +96,9 @@ class conversation_t {
         }
         child.pump(clock::now() + seconds(settings.timeout),
                    [&] { return child.ended() || child.output_past_limit() || differs(); });
+        if (differs() && !child.ended()) {
+            settle();
+        }
         bool ended = child.ended();
         child.stop();
         child.wait_for_end(clock::now() + std::chrono::seconds(1));
@@ -116,6 +120,19 @@ class conversation_t {
         options.output_limit = settings.max_output;
         options.errors_limit = 64 << 10;
         return options;
+    }
+
+    // Once the program has gone wrong, what it writes at once is kept too, for the report and
+    // the transcript: until it ends, or writes nothing more for a moment, as it waits for input.
+    void settle() {
+        auto until = clock::now() + std::chrono::milliseconds(250);
+        for (std::size_t before = child.output().size(); !child.ended() && clock::now() < until;
+             before = child.output().size()) {
+            if (!child.pump(std::min(until, clock::now() + std::chrono::milliseconds(20)),
+                            [&] { return child.ended() || child.output().size() > before; })) {
+                break;
+            }
+        }
     }
 
     void look() {

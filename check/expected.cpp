@@ -45,9 +45,13 @@ class entry_source_t : public input_source_t {
         return static_cast<long>(part);
     }
 
-    expected_t result;
+    // What the reads noted: the waits, and where the end was read.
+    const expected_t& noted() const {
+        return result;
+    }
 
   private:
+    expected_t result;
     const std::vector<std::string>& entries;
     const text_sink_t& written;
     std::size_t next = 0;
@@ -61,7 +65,7 @@ expected_t expected_for(const case_t& dialogue) {
     entry_source_t source(dialogue.entries, written);
     console.restart(&source, written);
     dialogue_end_t end = hold_dialogue(nullptr);
-    expected_t expected = source.result;
+    expected_t expected = source.noted();
     expected.output = written.text;
     expected.status = end.status;
     expected.errors = end.errors;

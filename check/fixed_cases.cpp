@@ -24,8 +24,13 @@ entries_t hundred_dots(const char* y) {
     return coordinates;
 }
 
-const entries_t readme_work_1 = dialogue("1", {"1", "2", "-5", "1", "3", "-1"});
-const entries_t work_2_after_a_wrong_count = {"2", "1", "2", "0", "0", "3", "4", "0"};
+entries_t readme_work_1() {
+    return dialogue("1", {"1", "2", "-5", "1", "3", "-1"});
+}
+
+entries_t work_2_after_a_wrong_count() {
+    return {"2", "1", "2", "0", "0", "3", "4", "0"};
+}
 
 void add(std::vector<case_t>& cases, const char* name, group_t group, entries_t entries,
          bool input_ends = false) {
@@ -34,7 +39,7 @@ void add(std::vector<case_t>& cases, const char* name, group_t group, entries_t 
 
 void add_dialogues(std::vector<case_t>& cases) {
     const group_t g = group_t::dialogue;
-    add(cases, "work_1_three_dots_as_in_the_readme", g, readme_work_1);
+    add(cases, "work_1_three_dots_as_in_the_readme", g, readme_work_1());
     add(cases, "work_1_every_dot_counted", g, dialogue("1", {"1", "1", "2", "2", "3", "3"}));
     add(cases, "work_1_a_sum_of_exactly_0_does_not_count", g,
         dialogue("1", {"1", "-1", "0", "0", "-2.5", "2.5"}));
@@ -98,14 +103,15 @@ void add_precision(std::vector<case_t>& cases) {
 void add_each_ending(std::vector<case_t>& cases, const std::string& name, const entries_t& all) {
     for (std::size_t k = 0; k + 1 < all.size(); ++k) {
         cases.push_back({name + "_input_ends_before_entry_" + std::to_string(k + 1),
-                         group_t::ended_input, entries_t(all.begin(), all.begin() + k), true});
+                         group_t::ended_input,
+                         entries_t(all.begin(), all.begin() + static_cast<long>(k)), true});
     }
 }
 
 // A case of each failure: the dialogue's entries up to entry k, then a letter, then the end.
 void add_each_letter(std::vector<case_t>& cases, const std::string& name, const entries_t& all) {
     for (std::size_t k = 0; k < all.size(); ++k) {
-        entries_t entries(all.begin(), all.begin() + k);
+        entries_t entries(all.begin(), all.begin() + static_cast<long>(k));
         entries.emplace_back("x");
         cases.push_back({name + "_a_letter_as_entry_" + std::to_string(k + 1),
                          group_t::not_a_number, entries, true});
@@ -119,10 +125,10 @@ std::vector<case_t> fixed_cases() {
     add_dialogues(cases);
     add_wrong_numbers(cases);
     add_precision(cases);
-    add_each_ending(cases, "work_1", readme_work_1);
-    add_each_ending(cases, "work_2", work_2_after_a_wrong_count);
-    add_each_letter(cases, "work_1", readme_work_1);
-    add_each_letter(cases, "work_2", work_2_after_a_wrong_count);
+    add_each_ending(cases, "work_1", readme_work_1());
+    add_each_ending(cases, "work_2", work_2_after_a_wrong_count());
+    add_each_letter(cases, "work_1", readme_work_1());
+    add_each_letter(cases, "work_2", work_2_after_a_wrong_count());
     const group_t nan = group_t::not_a_number;
     add(cases, "hexadecimal_reads_0_then_a_letter", nan, {"1", "1", "0x10"}, true);
     add(cases, "infinity_is_not_a_number", nan, {"1", "1", "inf"}, true);

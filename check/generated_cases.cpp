@@ -175,7 +175,7 @@ entries_t generated_wrong_numbers(generator_t& g, std::string& about) {
 
 std::string exact_text(float value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    static_cast<void>(std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value)));
     return text;
 }
 
@@ -220,9 +220,12 @@ entries_t generated_near_tie(generator_t& g, std::string& about) {
         std::string in_double = farthest_pair_in_double(x, y);
         std::string by_integer = farthest_pair_by_an_integer_best(x, y);
         auto says = [&](const std::string& pair) {
-            std::string i = pair.substr(0, pair.find(' '));
-            std::string j = pair.substr(pair.find(' ') + 1);
-            return answer.find("The pair is " + i + " and " + j + " points.") != std::string::npos;
+            std::string line = "The pair is ";
+            line += pair.substr(0, pair.find(' '));
+            line += " and ";
+            line += pair.substr(pair.find(' ') + 1);
+            line += " points.";
+            return answer.find(line) != std::string::npos;
         };
         // Near ties are common among such dots; should a thousand in a row be none, the case is
         // kept all the same, a dialogue of work 2.
@@ -266,7 +269,7 @@ std::vector<case_t> generated_cases(unsigned seed, int count) {
             about += letter ? "_then_a_letter" : "_cut_short";
         }
         char number[16];
-        std::snprintf(number, sizeof number, "%03d", k + 1);
+        static_cast<void>(std::snprintf(number, sizeof number, "%03d", k + 1));
         made.name = "generated_" + std::string(number) + "_" + about;
         cases.push_back(made);
     }

@@ -36,7 +36,8 @@ std::string run_fragment(const std::vector<std::string>& entries, bool input_end
         hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     }
     char checksum[9];
-    std::snprintf(checksum, sizeof checksum, "%08x", static_cast<unsigned>(hash));
+    static_cast<void>(
+        std::snprintf(checksum, sizeof checksum, "%08x", static_cast<unsigned>(hash)));
     return "v1:" + std::to_string(typed.size()) + ":" + checksum + ":" + typed;
 }
 

@@ -78,7 +78,7 @@ std::vector<std::string> lines_of(const run_t& run, const outcome_t& outcome) {
 
 std::string seconds_text(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
+    static_cast<void>(std::snprintf(text, sizeof text, "%.3f", value));
     return text;
 }
 

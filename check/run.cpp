@@ -100,6 +100,7 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
         }
     }
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(request.jobs));
     for (int k = 0; k < request.jobs; ++k) {
         workers.emplace_back(work);
     }
@@ -141,6 +142,7 @@ int run_checks(const request_t& request) {
         return std::cout.flush() ? 0 : 1;
     }
     std::vector<expected_t> expected;
+    expected.reserve(cases.size());
     for (const case_t& each : cases) {
         expected.push_back(expected_for(each));
     }

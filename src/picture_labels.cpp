@@ -84,6 +84,7 @@ std::vector<dot_label_t> places_around(const spot_t& spot, const box_t& plot) {
 std::vector<dot_label_t> labels_for(const picture_t& picture, const std::vector<point_t>& places,
                                     const box_t& plot, int& left_out) {
     std::vector<box_t> dots;
+    dots.reserve(places.size());
     for (point_t place : places) {
         dots.push_back(dot_box(place));
     }

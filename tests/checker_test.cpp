@@ -366,7 +366,11 @@ TEST(checker, shows_both_transcripts_of_one_case) {
                               text::destroyed),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find(typed + "0\n" + text::destroyed), std::string::npos) << run.output;
+    // Up to the line where it goes wrong, "Wrong number!" missing; the rest may or may not have
+    // come before it was stopped.
+    EXPECT_NE(run.output.find(typed + "0\nObject of solving second lab is destroyed.\n"),
+              std::string::npos)
+        << run.output;
     EXPECT_TRUE(text::ends_with(run.output, "0 passed, 1 failed\n")) << run.output;
 }
 

@@ -412,9 +412,12 @@ test("ctrl_u_d_and_c_on_a_cyrillic_layout", async () => {
     await byKeys.type(page, "0\r");
     await waitForScreen(page, [`${ask}1`, ...ready, `${count}0`, "Dots not found."], 0, "Ctrl-U");
     await control("в", "KeyD", 68);
-    await waitForScreen(page, [`${ask}1`, ...ready, `${count}0`, "Dots not found.",
-                               "Object of solving second lab is destroyed.",
-                               "Object of solving first lab is destroyed.", ...told(0)],
+    await waitForScreen(page,
+                        [
+                            `${ask}1`, ...ready, `${count}0`, "Dots not found.",
+                            "Object of solving second lab is destroyed.",
+                            "Object of solving first lab is destroyed.", ...told(0)
+                        ],
                         0, "Ctrl-D");
     await byKeys.type(page, "\r2\r");
     // The told status, a blank line, and the next run.
@@ -452,12 +455,13 @@ test("on a phone, the picture comes into view and opens alone at its own size", 
     await page.tap("#picture-frame svg");
     const alone = await (await opened).page();
     await alone.waitForSelector("svg");
-    const size = await alone.evaluate(() => ({
-        svg: document.querySelector("svg").getBoundingClientRect().width,
-        natural: Number(document.querySelector("svg").getAttribute("width")),
-        viewport: document.querySelector("meta[name=viewport]").content,
-        title: document.querySelector("svg title").textContent,
-    }));
+    const size = await alone.evaluate(
+        () => ({
+            svg: document.querySelector("svg").getBoundingClientRect().width,
+            natural: Number(document.querySelector("svg").getAttribute("width")),
+            viewport: document.querySelector("meta[name=viewport]").content,
+            title: document.querySelector("svg title").textContent,
+        }));
     assert.deepEqual(size, {
         svg: size.natural,
         natural: size.natural,

@@ -15,8 +15,9 @@ const FONT = 15;
 const SMALLEST_FONT = 10;
 const FONT_FAMILY = "\"DejaVu Sans Mono\", Menlo, Consolas, \"Liberation Mono\", monospace";
 const PICTURE = "dots.svg";
-const WAITING = "dots now waits for one more entry, whatever it is, and then ends: type one, such " +
-                "as 0, and press Enter.";
+const WAITING =
+    "dots now waits for one more entry, whatever it is, and then ends: type one, such " +
+    "as 0, and press Enter.";
 
 const element = (id) => document.getElementById(id);
 const box = element("terminal");

@@ -293,13 +293,17 @@ export async function serve(root) {
         ".wasm": "application/wasm",
         ".svg": "image/svg+xml",
         ".txt": "text/plain",
+        ".png": "image/png",
+        ".webmanifest": "application/manifest+json",
     };
     const missing = [];
+    // Each file served, as its path; `served.root` may name another build to serve from.
+    const served = [];
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-        const file = join(root, path.endsWith("/") ? `${path}index.html` : path);
+        const file = join(served.root, path.endsWith("/") ? `${path}index.html` : path);
         try {
-            if (!file.startsWith(root + sep)) {
+            if (!file.startsWith(served.root + sep)) {
                 throw new Error("outside the site");
             }
             const body = await readFile(file);
@@ -309,13 +313,15 @@ export async function serve(root) {
                 ...(gzip ? {"Content-Encoding": "gzip"} : {}),
             });
             response.end(gzip ? gzipSync(body, {level: 9}) : body);
+            served.push(path.endsWith("/") ? `${path}index.html` : path);
         } catch {
             missing.push(path);
             response.writeHead(404).end();
         }
     });
+    served.root = root;
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    return {server, missing, origin: `http://127.0.0.1:${server.address().port}`};
+    return {server, missing, served, origin: `http://127.0.0.1:${server.address().port}`};
 }
 
 // Headless Chromium or Firefox ESR, as Debian installs them, with a profile of its own.

@@ -59,16 +59,34 @@ const savedPicture = (page) => page.$eval("#save-picture", (link) => {
     return Array.from(text, (c) => c.charCodeAt(0));
 });
 
-test("the site is at most 128 KiB gzipped", async () => {
+// What a first visit loads, as the server served it until the service worker has kept the site:
+// at most 128 KiB gzipped, the icons, which only an install fetches, counted apart. And the page
+// as one file, dots.html, at most 1.5 times that, gzipped.
+test("a first visit loads at most 128 KiB gzipped, and dots.html 1.5 times that", async () => {
+    const {page} = await open();
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const gzipped = async (file) => gzipSync(await readFile(file), {level: 9}).length;
     let total = 0;
+    let icons = 0;
     const sizes = [];
-    for (const file of await filesUnder(site)) {
-        const size = gzipSync(await readFile(file), {level: 9}).length;
-        total += size;
-        sizes.push(`${relative(site, file)} ${(size / 1024).toFixed(1)}`);
+    for (const path of new Set(browsing.state().served.served)) {
+        const size = await gzipped(join(site, path));
+        sizes.push(`${path.slice(1)} ${(size / 1024).toFixed(1)}`);
+        if (/^\/icon-\d+\.png$/.test(path)) {
+            icons += size;
+        } else {
+            total += size;
+        }
     }
-    console.log(`site: ${(total / 1024).toFixed(1)} KiB gzipped (${sizes.join(", ")})`);
+    const all = (await filesUnder(site)).length;
+    console.log(`site: a first visit loads ${(total / 1024).toFixed(1)} KiB gzipped, and icons ${
+        (icons / 1024).toFixed(1)} KiB (${sizes.sort().join(", ")}; ${all} files in all)`);
     assert.ok(total <= 128 * 1024, `${total} bytes gzipped`);
+    const oneFile = await gzipped(join(dirname(site), "dots.html"));
+    console.log(`site: dots.html ${(oneFile / 1024).toFixed(1)} KiB gzipped`);
+    assert.ok(oneFile <= 1.5 * total, `dots.html is ${oneFile} bytes gzipped`);
+    await page.close();
 });
 
 for (const dialogue of dialogues) {

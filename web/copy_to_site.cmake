@@ -1,15 +1,23 @@
-# cmake -D from=SCRIPT -D to=COPY -D drop=WHAT -P copy_to_site.cmake: copies a script into the
-# site without what the browser does not need. With drop=source_map, the comment that names a
-# source map the site does not hold, which would send a browser's developer tools looking for it.
-# With drop=comments, the page's own comment lines, which are there for the people who change
-# them: they are left blank, so that a line that an error names is the source's.
+# cmake -D from=FILE -D to=COPY -D drop=WHAT -P copy_to_site.cmake: copies a script or a style
+# into the site without what the browser does not need. With drop=source_map, the comment that
+# names a source map the site does not hold, which would send a browser's developer tools looking
+# for it. With drop=comments, the page's own comment lines, which are there for the people who
+# change them, and every line's indentation: a line is left blank, so that a line that an error
+# names is the source's, and no string of the page's scripts runs across lines but the style of
+# a probe that measures a font, which indentation does not change. With drop=css_comments, the
+# comments of xterm.js's style and its runs of white space, its licence named in one line.
 file(READ ${from} text)
 if(drop STREQUAL "source_map")
     string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*" "" text "${text}")
 elseif(drop STREQUAL "comments")
     string(REGEX REPLACE "\n[ \t]*//[^\n]*" "\n" text "\n${text}")
+    string(REGEX REPLACE "\n[ \t]+" "\n" text "${text}")
     string(SUBSTRING "${text}" 1 -1 text)
+elseif(drop STREQUAL "css_comments")
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" text "${text}")
+    string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
+    set(text "/* xterm.js, under the MIT licence: xterm/LICENSE.txt */\n${text}\n")
 else()
-    message(FATAL_ERROR "copy_to_site.cmake: drop=source_map or drop=comments")
+    message(FATAL_ERROR "copy_to_site.cmake: drop=source_map, drop=comments or drop=css_comments")
 endif()
 file(WRITE ${to} "${text}")

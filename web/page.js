@@ -2,6 +2,7 @@
 // The program is compiled once; each run gets a fresh instance of it, so nothing carries over
 // from one run to the next.
 import {Keyboard} from "./keyboard.js";
+import {entriesOf, fragmentOf, MOST_LINK} from "./run_link.js";
 import {Tty} from "./tty.js";
 import {run} from "./wasi.js";
 import {Terminal} from "./xterm/xterm.js";
@@ -42,7 +43,11 @@ const terminal = new Terminal({
 // The lines of the buffer from this one on may have changed since the transcript last followed:
 // a write starts at the cursor, and none moves it up.
 let changedFrom = 0;
-const tty = new Tty((text) => terminal.write(text, follow));
+// What the run has been sent, line by line, for its link; and what a link opened gives it to type.
+let entries = [];
+let toType = [];
+const tty =
+    new Tty((text) => terminal.write(text, follow), (text, key) => entries.push({text, key}));
 const version = element("version");
 // What Enter does when no run is going on: start the next one.
 let startNext = null;
@@ -54,6 +59,11 @@ terminal.textarea.setAttribute("aria-label", "The dialogue's input");
 const keyboard = new Keyboard(terminal.textarea, typed, () => tty.typedLine());
 buttons[0].addEventListener("click", () => typed("\x04"));
 buttons[1].addEventListener("click", () => typed("\x03"));
+element("copy-link").addEventListener("click", copyLink);
+// Offline once opened, from a web server: the service worker keeps the site's files.
+if (location.protocol.startsWith("http") && "serviceWorker" in navigator) {
+    navigator.serviceWorker.register("sw.js").catch((error) => console.error(error));
+}
 box.dataset.columns = String(terminal.cols);
 window.addEventListener("resize", fit);
 window.visualViewport?.addEventListener("resize", keepCursorInView);
@@ -69,21 +79,49 @@ function typed(keys) {
     }
 }
 
+// The program's bytes: from the site, or, in the page as one file, from the page itself.
+async function programBytes() {
+    const inside = document.getElementById("dots-wasm");
+    if (inside) {
+        return Uint8Array.from(atob(inside.textContent.trim()), (c) => c.charCodeAt(0));
+    }
+    const response = await fetch("dots.wasm");
+    if (!response.ok) {
+        throw new Error(`dots.wasm: ${response.status} ${response.statusText}`);
+    }
+    return response.arrayBuffer();
+}
+
+// A link opened: its entries to type into the first run, or, for a link cut short, one line that
+// says so, and nothing run until Enter.
+async function openLink() {
+    const linked = entriesOf(location.hash.slice(1));
+    if (linked.entries) {
+        toType = linked.entries;
+    } else if (linked.cut) {
+        const told = `This link to a run of dots is cut short (${linked.cut.has} of ${
+            linked.cut.of ?? "its"} characters), so nothing was run.`;
+        terminal.write(`\x1b[31m${told}\x1b[0m\r\n\x1b[90mPress Enter to run dots.\x1b[0m`, follow);
+        announce(`${told} Press Enter to run dots.`);
+        await new Promise((resolve) => (startNext = resolve));
+        startNext = null;
+        terminal.write("\r\n\r\n", follow);
+    }
+}
+
 async function main() {
     let program;
     try {
-        const response = await fetch("dots.wasm");
-        if (!response.ok) {
-            throw new Error(`dots.wasm: ${response.status} ${response.statusText}`);
-        }
-        program = await WebAssembly.compile(await response.arrayBuffer());
+        program = await WebAssembly.compile(await programBytes());
     } catch (error) {
         terminal.write(`\x1b[31mdots could not be loaded: ${error.message}\x1b[0m\r\n`, follow);
         throw error;
     }
     versionOf(program).then((text) => (version.textContent = `This is ${text}.`));
+    await openLink();
     for (;;) {
         showPicture(null);
+        entries = [];
         buttons.forEach((button) => (button.disabled = false));
         let status;
         try {
@@ -112,7 +150,14 @@ async function main() {
 // goes beside it.
 const decoder = new TextDecoder();
 const onTerminal = {
-    read: (size) => tty.read(size),
+    // An entry of a link's is typed when the program waits for one, after its prompt, as if typed.
+    read: (size) => {
+        if (!tty.pending() && toType.length > 0) {
+            const {text, key} = toType.shift();
+            tty.type(text + key);
+        }
+        return tty.read(size);
+    },
     readable: () => tty.readable(),
     write: (fd, bytes) => {
         tty.write(bytes);
@@ -170,6 +215,26 @@ function bringIntoView(section) {
     const room = cursor ? cursor.top - view.offsetTop - 8 : 0;
     if (below > 0 && room > 0) {
         window.scrollBy(0, Math.min(below + 8, room));
+    }
+}
+
+// "Copy link": the page's address with this run's entries, or the last run's, in the clipboard,
+// and told on the page and to assistive technology.
+async function copyLink() {
+    const status = element("link-status");
+    const link = `${location.href.split("#")[0]}#${fragmentOf(entries)}`;
+    if (link.length > MOST_LINK) {
+        status.textContent =
+            `This run is too long for a link: ${link.length} characters, of ${MOST_LINK} at most.`;
+        return;
+    }
+    element("copy-link").dataset.link = link;
+    try {
+        await navigator.clipboard.writeText(link);
+        status.textContent = "The link to this run is copied.";
+    } catch {
+        // Where the clipboard is not the page's to write, the link is shown to be copied by hand.
+        status.textContent = `Copy this link to the run: ${link}`;
     }
 }
 

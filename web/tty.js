@@ -25,6 +25,7 @@ const decoder = new TextDecoder();
 
 export class Tty {
     #display;
+    #sentLine;
     #column = 0;
     #line = [];      // the line being typed, one character a slot
     #lineColumn = 0; // where its first character was echoed
@@ -32,9 +33,11 @@ export class Tty {
     #waiting = [];   // what readable() promised
     #interrupted = false;
 
-    // `display` shows text on the screen.
-    constructor(display) {
+    // `display` shows text on the screen; `sent`, if given, is told of each line as it is sent,
+    // with the key that sent it, Enter or Ctrl-D.
+    constructor(display, sent = () => {}) {
         this.#display = display;
+        this.#sentLine = sent;
     }
 
     // What the keyboard, or a paste, gives: characters and control codes.
@@ -62,6 +65,11 @@ export class Tty {
         }
         this.#sent[0] = line.subarray(size);
         return line.subarray(0, size);
+    }
+
+    // Whether a line has been sent that the program has not read yet.
+    pending() {
+        return this.#sent.length > 0;
     }
 
     // Resolves to true once read() has something to give, or to false if Ctrl-C came first.
@@ -98,6 +106,7 @@ export class Tty {
         case ENTER:
         case LINE_FEED:
             this.#show("\n");
+            this.#sentLine(this.#line.join(""), ENTER);
             this.#send([...this.#line, "\n"]);
             break;
         case ERASE:
@@ -109,6 +118,7 @@ export class Tty {
             }
             break;
         case END_OF_FILE:
+            this.#sentLine(this.#line.join(""), END_OF_FILE);
             this.#send(this.#line);
             break;
         case INTERRUPT:

@@ -5,6 +5,7 @@
 // prove for TAP, xmllint for JUnit's XML, python3's json for Gradescope's results.json.
 #include "child_process.h"
 #include "dialogue_text.h"
+#include "page_link.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -339,6 +340,30 @@ TEST(checker, refuses_a_program_that_the_system_cannot_start) {
 
 // --list names each case with its group and entries, and runs nothing; --save writes each
 // case's entries and dots's output, as judging systems take them.
+// The fragments as the page's own script makes them for the same entries (web/run_link.js), so
+// that the page replays what dots-check links to.
+struct linked_run {
+    std::vector<std::string> entries;
+    bool input_ends;
+    std::string fragment;
+};
+
+const linked_run linked_runs[] = {
+    {{}, true, "v1:1:240c8dec:!"},
+    {{"1", "3", "-5.25e+2"}, false, "v1:13:13caa432:1,3,-5.25e+2,"},
+    {{" 1  2 ", "1\t2"}, false, "v1:13:9d1504f3:_1__2_,1%092,"},
+    {{"_,!%:"}, true, "v1:17:602b181f:%5F%2C%21%25%3A,!"},
+    {{"\xC3\xA9"}, false, "v1:7:287f0c55:%C3%A9,"},
+};
+
+TEST(checker, links_to_a_run_as_the_page_makes_them) {
+    for (const linked_run& run : linked_runs) {
+        EXPECT_EQ(run_fragment(run.entries, run.input_ends), run.fragment);
+    }
+    EXPECT_EQ(page_link("https://example.org/dots/#v1:0:811c9dc5:", {"a"}, false),
+              "https://example.org/dots/#v1:2:ff248b00:a,");
+}
+
 TEST(checker, lists_and_saves_the_cases) {
     checked listed = check({"--list", "--group", "wrong-numbers", "--cases", "0"});
     EXPECT_EQ(listed.status, 0);

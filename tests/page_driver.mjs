@@ -296,14 +296,14 @@ export async function serve(root) {
         ".png": "image/png",
         ".webmanifest": "application/manifest+json",
     };
-    const missing = [];
-    // Each file served, as its path; `served.root` may name another build to serve from.
-    const served = [];
+    // What it was asked for and did not have, each file it served, as their paths, and the folder
+    // it serves from, which a test may change to serve another build.
+    const serving = {missing: [], served: [], root};
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-        const file = join(served.root, path.endsWith("/") ? `${path}index.html` : path);
+        const file = join(serving.root, path.endsWith("/") ? `${path}index.html` : path);
         try {
-            if (!file.startsWith(served.root + sep)) {
+            if (!file.startsWith(serving.root + sep)) {
                 throw new Error("outside the site");
             }
             const body = await readFile(file);
@@ -313,15 +313,14 @@ export async function serve(root) {
                 ...(gzip ? {"Content-Encoding": "gzip"} : {}),
             });
             response.end(gzip ? gzipSync(body, {level: 9}) : body);
-            served.push(path.endsWith("/") ? `${path}index.html` : path);
+            serving.served.push(path.endsWith("/") ? `${path}index.html` : path);
         } catch {
-            missing.push(path);
+            serving.missing.push(path);
             response.writeHead(404).end();
         }
     });
-    served.root = root;
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    return {server, missing, served, origin: `http://127.0.0.1:${server.address().port}`};
+    return Object.assign(serving, {server, origin: `http://127.0.0.1:${server.address().port}`});
 }
 
 // Headless Chromium or Firefox ESR, as Debian installs them, with a profile of its own.
@@ -364,12 +363,14 @@ export async function launch(kind = "chromium") {
     };
 }
 
-// A page of the served site, with every request off its server refused and kept in `elsewhere`,
-// and every script error or console message in `errors`. Resolves once the first prompt shows.
+// A page of the served site, at `path` and its fragment, with every request off its server
+// refused and kept in `elsewhere`, and every script error or console message in `errors`.
+// Resolves once the screen shows `first`, by default the first prompt, or at once for null.
 export async function openPage(browser, served, record, viewport = {
     width: 1000,
     height: 900
-}) {
+},
+                               {path = "/", first = [ask]} = {}) {
     const page = await browser.newPage();
     await page.setViewport(viewport);
     await page.setRequestInterception(true);
@@ -385,8 +386,10 @@ export async function openPage(browser, served, record, viewport = {
     // The page writes nothing to the console unless something went wrong, such as a preload that
     // the page's own request did not use.
     page.on("console", (message) => record.errors.push(`${message.type()}: ${message.text()}`));
-    await page.goto(`${served.origin}/`);
-    await waitForScreen(page, [ask], 0, "the first prompt");
+    await page.goto(`${served.origin}${path}`);
+    if (first !== null) {
+        await waitForScreen(page, first, 0, "the first screen");
+    }
     const firstPrompt = await page.evaluate(() => performance.now());
     return {page, firstPrompt};
 }
@@ -405,8 +408,8 @@ export function session(kind = "chromium") {
         await state.browser?.close();
         state.served?.server.close();
     });
-    state.open = (viewport) =>
-        openPage(state.browser.browser, state.served, state.record, viewport);
+    state.open = (viewport, where) =>
+        openPage(state.browser.browser, state.served, state.record, viewport, where);
     state.state = () => state;
     state.holdTheRecord = () =>
         test("no request left the server, none missed a file, and no script failed", () => {

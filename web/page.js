@@ -99,8 +99,8 @@ async function openLink() {
     if (linked.entries) {
         toType = linked.entries;
     } else if (linked.cut) {
-        const told = `This link to a run of dots is cut short (${linked.cut.has} of ${
-            linked.cut.of ?? "its"} characters), so nothing was run.`;
+        const told = `This link is cut short (${linked.cut.has} of ${
+            linked.cut.of ?? "its"} characters): nothing was run.`;
         terminal.write(`\x1b[31m${told}\x1b[0m\r\n\x1b[90mPress Enter to run dots.\x1b[0m`, follow);
         announce(`${told} Press Enter to run dots.`);
         await new Promise((resolve) => (startNext = resolve));

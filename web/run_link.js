@@ -51,9 +51,11 @@ export function entriesOf(fragment) {
     }
     const [, length, sum, ...rest] = fragment.split(":");
     const typed = rest.join(":");
-    if (rest.length === 0 || !/^\d+$/.test(length) || typed.length !== Number(length) ||
+    const counted = /^\d+$/.test(length);
+    if (rest.length === 0 || !counted || typed.length !== Number(length) ||
         sum !== checksum(typed)) {
-        return {cut: {has: typed.length, of: /^\d+$/.test(length) ? Number(length) : null}};
+        // How long it should be is known once its length is whole, followed by its ":".
+        return {cut: {has: typed.length, of: counted && sum !== undefined ? Number(length) : null}};
     }
     const entries = [];
     let bytes = [];

@@ -5,7 +5,9 @@
 // the page that is open then has all it needs already, so no dialogue is broken, and the next
 // load is the new build's.
 const CACHE = "@cache_name@";
-const FILES = [@file_list @];
+// clang-format off
+const FILES = [@file_list@];
+// clang-format on
 
 self.addEventListener("install", (event) => {
     event.waitUntil(

@@ -1,0 +1,59 @@
+// A run's link: entries into a fragment and back, as a table, and the fragments that are cut
+// short or are no run's.
+import assert from "node:assert/strict";
+import {test} from "node:test";
+
+import {entriesOf, fragmentOf} from "../web/run_link.js";
+
+const enter = (text) => ({text, key: "\r"});
+const endOfInput = (text) => ({text, key: "\x04"});
+
+const rows = [
+    // name, the entries, their part of the fragment
+    ["no_entry", [], ""],
+    ["numbers", [enter("1"), enter("3"), enter("-5.25e+2")], "1,3,-5.25e+2,"],
+    ["an_empty_entry", [enter("")], ","],
+    ["spaces", [enter(" 1  2 ")], "_1__2_,"],
+    ["a_tab", [enter("1\t2")], "1%092,"],
+    ["what_the_fragment_uses", [enter("_,!%:")], "%5F%2C%21%25%3A,"],
+    ["beyond_ascii", [enter("é😀")], "%C3%A9%F0%9F%98%80,"],
+    ["ctrl_d_after_text", [endOfInput("12")], "12!"],
+    ["ctrl_d_alone", [enter("2"), endOfInput("")], "2,!"],
+];
+
+for (const [name, entries, typed] of rows) {
+    test(name, () => {
+        const fragment = fragmentOf(entries);
+        assert.match(fragment, new RegExp(`^v1:${typed.length}:[0-9a-f]{8}:`));
+        assert.equal(fragment.slice(fragment.indexOf(":", 3) + 10), typed);
+        assert.deepEqual(entriesOf(fragment), {entries});
+    });
+}
+
+// FNV-1a of the empty text, its offset basis, and of "a,", one step on from "a"'s e40c292c.
+test("the checksum is 32-bit FNV-1a", () => {
+    assert.equal(fragmentOf([]), "v1:0:811c9dc5:");
+    assert.equal(fragmentOf([enter("a")]), "v1:2:ff248b00:a,");
+});
+
+const whole = fragmentOf([enter("1"), enter("3"), enter("1 2")]);
+
+const cutRows = [
+    // name, the fragment, what entriesOf tells
+    ["in_the_entries", whole.slice(0, -1), {cut: {has: 7, of: 8}}],
+    ["after_the_checksum", whole.slice(0, whole.lastIndexOf(":") + 1), {cut: {has: 0, of: 8}}],
+    ["in_the_checksum", whole.slice(0, 9), {cut: {has: 0, of: 8}}],
+    ["after_the_length", "v1:8:", {cut: {has: 0, of: 8}}],
+    ["in_the_length", "v1:1", {cut: {has: 0, of: null}}],
+    ["after_the_version", "v1:", {cut: {has: 0, of: null}}],
+    ["the_empty_run_without_its_last_colon", "v1:0:811c9dc5", {cut: {has: 0, of: 0}}],
+    ["an_entry_changed", whole.replace("1,3", "1,4"), {cut: {has: 8, of: 8}}],
+    ["a_length_that_is_no_number", whole.replace(":8:", ":8x:"), {cut: {has: 8, of: null}}],
+    ["no_fragment", "", {}],
+    ["another_fragment", "top", {}],
+    ["another_version", `v2${whole.slice(2)}`, {}],
+];
+
+for (const [name, fragment, told] of cutRows) {
+    test(name, () => assert.deepEqual(entriesOf(fragment), told));
+}

@@ -8,7 +8,7 @@
 //   DOTS_SITE=build-wasm/site DOTS_NATIVE=build/dots DOTS_CHECK=build/dots-check \
 //       node tests/page_link_test.mjs
 import assert from "node:assert/strict";
-import {spawnSync} from "node:child_process";
+import {spawn, spawnSync} from "node:child_process";
 import {cp, mkdtemp, readFile, rm, writeFile} from "node:fs/promises";
 import {tmpdir} from "node:os";
 import {dirname, join} from "node:path";
@@ -44,10 +44,11 @@ function echoed(input) {
     return {output: output.replaceAll("\n", "\r\n"), status: run.status};
 }
 
-// The page's screen once a link's run has typed all its entries and ended; gives its lines.
-async function replayed(page, input) {
+// The page's screen once a link's run has typed all its entries and ended, on a terminal of
+// `columns`, by default the page's; gives its lines.
+async function replayed(page, input, columns) {
     const {output, status} = echoed(input);
-    const screen = [...screenOf(output, await columnsOf(page)), ...told(status)];
+    const screen = [...screenOf(output, columns ?? await columnsOf(page)), ...told(status)];
     await waitForScreen(page, screen, 0, "the run the link typed");
     return screen.length;
 }
@@ -122,6 +123,12 @@ for (const [kind, browsing] of [["Chromium", chromium], ["Firefox", firefox]]) {
                                  "Press Enter to run dots."
                              ],
                              whole.slice(0, cut));
+            if (shown === "13 of 20") {
+                const readme = await readFile(join(site, "..", "..", "README.md"), "utf8");
+                assert.ok(readme.includes(
+                              `\`\`\`text\n${(await screenFrom(page, 0)).join("\n")}\n\`\`\``),
+                          "the README shows this link's lines");
+            }
             // Enter runs dots, fresh.
             await byKeys.type(page, "\r");
             await waitForScreen(page, [ask], 3, "the run after Enter");
@@ -130,16 +137,34 @@ for (const [kind, browsing] of [["Chromium", chromium], ["Firefox", firefox]]) {
     });
 }
 
+// The second link is opened where the first one's page is, which changes only the fragment.
+// The longest run there is, 100 dots, with coordinates of 300 characters each.
+for (const [kind, browsing] of [["Chromium", chromium], ["Firefox", firefox]]) {
+    test(`${kind}: a link of 100 dots with long coordinates`, async () => {
+        const coordinate = `-${"1".repeat(150)}.${"2".repeat(143)}e-300`;
+        const entries = ["2", "100", ...Array(200).fill(coordinate), "0"];
+        const {page: maker} = await browsing.open();
+        const path = await linkFor(maker, entries);
+        await maker.close();
+        const {page} = await browsing.open(undefined, {path, first: null});
+        await replayed(page, entries.map((entry) => `${entry}\n`).join(""));
+        await page.close();
+    });
+}
+
 test("links with a letter and with a long number type them as they were", async () => {
     const {page} = await chromium.open();
     const long = `-${"9".repeat(60)}.${"1".repeat(60)}e-50`;
-    for (const entries of [["2", "2", "0 0", "1 a"], ["1", "2", long, "1e39", "x y"]]) {
-        const path = await linkFor(page, entries);
-        const {page: linked} = await chromium.open(undefined, {path, first: null});
-        await replayed(linked, entries.map((entry) => `${entry}\n`).join(""));
-        await linked.close();
-    }
+    const runs = [["2", "2", "0 0", "1 a"], ["1", "2", long, "1e39", "x y"]];
+    const [first, second] = await Promise.all(runs.map((entries) => linkFor(page, entries)));
     await page.close();
+    const {page: linked} = await chromium.open(undefined, {path: first, first: null});
+    await replayed(linked, runs[0].map((entry) => `${entry}\n`).join(""));
+    // The page reloads, at the same size.
+    const columns = await columnsOf(linked);
+    await linked.evaluate((hash) => (location.hash = hash), second.slice(1));
+    await replayed(linked, runs[1].map((entry) => `${entry}\n`).join(""), columns);
+    await linked.close();
 });
 
 // dots-check gives each failing case the link that replays it in the page.
@@ -172,6 +197,45 @@ test("with the network gone after one load, the page runs a whole dialogue", asy
     await page.setOfflineMode(false);
     await page.close();
 });
+
+// The README's command that serves the site, on a port of the system's choosing.
+async function readmeServer() {
+    const readme = await readFile(join(site, "..", "..", "README.md"), "utf8");
+    const command = readme.match(/To try it on this computer:\n\n```sh\n(.*)\n```/)[1];
+    const server = spawn("bash", ["-c", `exec ${command.replace(/ 8000$/, " 0")}`], {
+        cwd: join(site, "..", ".."),
+        env: {...process.env, PYTHONUNBUFFERED: "1"},
+        stdio: ["ignore", "pipe", "inherit"],
+    });
+    const port = await new Promise((resolve, reject) => {
+        server.stdout.on("data", (data) => {
+            const found = data.toString().match(/ port (\d+)/);
+            if (found) {
+                resolve(found[1]);
+            }
+        });
+        server.on("exit", () => reject(new Error(`${command}: ended`)));
+    });
+    return {server, origin: `http://127.0.0.1:${port}`};
+}
+
+// What the README says of its server command, and the service worker keeps the type it gave.
+test("the README's server serves dots.wasm as application/wasm, and the cache keeps it",
+     async () => {
+         const {server, origin} = await readmeServer();
+         const page = await chromium.state().browser.browser.newPage();
+         await page.goto(`${origin}/`);
+         await waitForScreen(page, [ask], 0, "the first prompt from the README's server");
+         await page.evaluate(() => navigator.serviceWorker.ready);
+         const types = await page.evaluate(
+             async () => [(await fetch("dots.wasm", {cache: "no-store"}))
+                              .headers.get("Content-Type"),
+                          (await caches.match("dots.wasm")).headers.get("Content-Type"),
+         ]);
+         assert.deepEqual(types, ["application/wasm", "application/wasm"]);
+         await page.close();
+         server.kill();
+     });
 
 // Runs cmake's script that writes the service worker, for a copy of the site made another build.
 function writeServiceWorker(copy) {

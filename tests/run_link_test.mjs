@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import {test} from "node:test";
 
-import {entriesOf, fragmentOf} from "../web/run_link.js";
+import {entriesOf, fragmentOf, MOST_LINK} from "../web/run_link.js";
 
 const enter = (text) => ({text, key: "\r"});
 const endOfInput = (text) => ({text, key: "\x04"});
@@ -57,3 +57,14 @@ const cutRows = [
 for (const [name, fragment, told] of cutRows) {
     test(name, () => assert.deepEqual(entriesOf(fragment), told));
 }
+
+// 100 dots whose coordinates have 300 characters each, in a page's address of 2000 characters.
+test("a hundred dots with long coordinates fit in a link", () => {
+    const coordinate = `-${"1".repeat(150)}.${"2".repeat(143)}e-300`;
+    const entries = [enter("1"), enter("100")];
+    for (let k = 0; k < 200; ++k) {
+        entries.push(enter(coordinate));
+    }
+    assert.equal(coordinate.length, 300);
+    assert.ok(2000 + 1 + fragmentOf(entries).length <= MOST_LINK);
+});

@@ -60,6 +60,12 @@ const keyboard = new Keyboard(terminal.textarea, typed, () => tty.typedLine());
 buttons[0].addEventListener("click", () => typed("\x04"));
 buttons[1].addEventListener("click", () => typed("\x03"));
 element("copy-link").addEventListener("click", copyLink);
+// A run's link opened where the page already is changes only the fragment, which loads nothing.
+window.addEventListener("hashchange", () => {
+    if (Object.keys(entriesOf(location.hash.slice(1))).length > 0) {
+        location.reload();
+    }
+});
 // Offline once opened, from a web server: the service worker keeps the site's files.
 if (location.protocol.startsWith("http") && "serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch((error) => console.error(error));

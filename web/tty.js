@@ -32,6 +32,7 @@ export class Tty {
     #sent = [];      // lines sent and not yet read, as bytes; an empty one is the end of the input
     #waiting = [];   // what readable() promised
     #interrupted = false;
+    #echo = null; // the echo gathered while keys are typed
 
     // `display` shows text on the screen; `sent`, if given, is told of each line as it is sent,
     // with the key that sent it, Enter or Ctrl-D.
@@ -40,10 +41,18 @@ export class Tty {
         this.#sentLine = sent;
     }
 
-    // What the keyboard, or a paste, gives: characters and control codes.
+    // What the keyboard, or a paste, gives: characters and control codes. Its echo goes to the
+    // screen in one piece: a long paste, or a link's entry, shown a character at a time, would
+    // take the screen seconds.
     type(keys) {
+        this.#echo = "";
         for (const key of keys.replace(ESCAPE_SEQUENCE, "")) {
             this.#press(key);
+        }
+        const echo = this.#echo;
+        this.#echo = null;
+        if (echo !== "") {
+            this.#display(echo);
         }
     }
 
@@ -180,7 +189,12 @@ export class Tty {
                 this.#column += 1;
             }
         }
-        this.#display(text.replaceAll("\n", "\r\n"));
+        const shown = text.replaceAll("\n", "\r\n");
+        if (this.#echo === null) {
+            this.#display(shown);
+        } else {
+            this.#echo += shown;
+        }
     }
 }
 

@@ -37,7 +37,8 @@ const char usage[] =
     "  --console KIND   terminal, pipes or both (both)\n"
     "  --wait SECONDS   how long a prompt may take to come (1.5)\n"
     "  --timeout SECONDS  how long PROGRAM may take to end after its last entry (2)\n"
-    "  --memory SIZE    the most memory PROGRAM may take, such as 256M (512M)\n"
+    "  --memory SIZE    the most memory PROGRAM may take, such as 256M, or 0 for no\n"
+    "                   limit (512M)\n"
     "  --max-output SIZE  the most PROGRAM may write to standard output (1M)\n"
     "  --jobs N         how many cases to hold at once (the processors)\n"
     "  --crlf           take \\r\\n for \\n, as a program built for Windows writes\n"
@@ -83,8 +84,8 @@ double seconds_of(const std::string& option, const std::string& text) {
     return value;
 }
 
-// A size in bytes, with K, M or G after it for 2^10, 2^20 or 2^30.
-long long size_of(const std::string& option, const std::string& text) {
+// A size in bytes, with K, M or G after it for 2^10, 2^20 or 2^30, of at least `least` bytes.
+long long size_of(const std::string& option, const std::string& text, long long least) {
     std::string digits = text;
     long long unit = 1;
     const std::pair<char, long long> units[] = {
@@ -95,9 +96,13 @@ long long size_of(const std::string& option, const std::string& text) {
             unit = value;
         }
     }
-    long long count = number_of(option, digits, 1);
-    if (count > (1LL << 40) / unit) {
-        refuse("option '" + option + "' takes a size up to 1T, not '" + text + "'");
+    char* end = nullptr;
+    errno = 0;
+    long long count = std::strtoll(digits.c_str(), &end, 10);
+    if (digits.empty() || *end != '\0' || errno != 0 || count < least ||
+        count > (1LL << 40) / unit) {
+        refuse("option '" + option + "' takes a size from " + std::to_string(least) +
+               " up to 1T, such as 256M, not '" + text + "'");
     }
     return count * unit;
 }
@@ -132,9 +137,11 @@ void apply(request_t& request, const std::string& option, const std::string& val
     } else if (option == "--timeout") {
         settings.timeout = seconds_of(option, value);
     } else if (option == "--memory") {
-        settings.memory = size_of(option, value);
+        // 0 for none: a program built with AddressSanitizer reserves terabytes of address space
+        // at its start, which no limit on its data lets it have.
+        settings.memory = size_of(option, value, 0);
     } else if (option == "--max-output") {
-        settings.max_output = static_cast<std::size_t>(size_of(option, value));
+        settings.max_output = static_cast<std::size_t>(size_of(option, value, 1));
     } else if (option == "--jobs") {
         request.jobs = static_cast<int>(std::min(number_of(option, value, 1), 256LL));
     } else if (option == "--junit") {

@@ -34,6 +34,11 @@ checked check(const std::vector<std::string>& arguments, std::chrono::seconds wi
               const std::vector<std::string>& environment = {}) {
     child_options_t options;
     options.argv = {DOTS_CHECK_PATH};
+#ifdef DOTS_SANITIZED
+    // The programs of this build start only with no limit on their memory: AddressSanitizer
+    // reserves terabytes of address space.
+    options.argv.insert(options.argv.end(), {"--memory", "0"});
+#endif
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
     options.environment = environment;
     child_process_t child(options);
@@ -298,6 +303,18 @@ const refused_row refusals[] = {
      {"--jobs", "two", DOTS_PATH},
      "dots-check: option '--jobs' takes a whole number of at least 1, not 'two'\nTry "
      "'dots-check --help' for more information.\n"},
+    {"memory_below_0",
+     {"--memory", "-1M", DOTS_PATH},
+     "dots-check: option '--memory' takes a size from 0 up to 1T, such as 256M, not '-1M'\n"
+     "Try 'dots-check --help' for more information.\n"},
+    {"memory_above_1t",
+     {"--memory=1025G", DOTS_PATH},
+     "dots-check: option '--memory' takes a size from 0 up to 1T, such as 256M, not '1025G'\n"
+     "Try 'dots-check --help' for more information.\n"},
+    {"no_output_at_all",
+     {"--max-output", "0", DOTS_PATH},
+     "dots-check: option '--max-output' takes a size from 1 up to 1T, such as 256M, not '0'\n"
+     "Try 'dots-check --help' for more information.\n"},
     {"option_without_its_value", {DOTS_PATH, "--seed"}, ""},
     {"unknown_case",
      {"--case", "no_such_case", DOTS_PATH},
@@ -326,6 +343,23 @@ INSTANTIATE_TEST_SUITE_P(checker, refused, testing::ValuesIn(refusals),
                          [](const testing::TestParamInfo<refused_row>& info) {
                              return std::string(info.param.name);
                          });
+
+// Python cannot start in 4 MiB of data; with no limit at all it passes.
+TEST(checker, holds_the_program_to_its_memory) {
+    std::vector<std::string> python = {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py"};
+    if (python[0].empty()) {
+        GTEST_SKIP() << "no python3";
+    }
+    std::vector<std::string> small = {"--case", "work_2_count_1_then_3", "--memory", "4M"};
+    small.insert(small.end(), python.begin(), python.end());
+    checked limited = check(small);
+    EXPECT_EQ(limited.status, 1);
+    EXPECT_NE(limited.output.find("0 passed, 2 failed"), std::string::npos) << limited.output;
+    EXPECT_NE(limited.output.find(": crashed"), std::string::npos) << limited.output;
+    small[3] = "0";
+    checked unlimited = check(small);
+    EXPECT_EQ(unlimited.status, 0) << unlimited.output;
+}
 
 // A file that the system will not run, though it may be: one line too.
 TEST(checker, refuses_a_program_that_the_system_cannot_start) {

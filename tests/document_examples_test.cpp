@@ -223,6 +223,11 @@ class document_example : public testing::TestWithParam<example> {};
 TEST_P(document_example, runs_as_shown) {
     const example& shown = GetParam();
     ASSERT_EQ(shown.problem, "");
+#ifdef DOTS_SANITIZED
+    if (shown.command.compare(0, 11, "dots-check ") == 0) {
+        GTEST_SKIP() << "dots built with AddressSanitizer starts under no limit on its memory";
+    }
+#endif
     dots_options options;
     options.kind = console::terminal;
     options.shell_command = shown.command;

@@ -66,9 +66,11 @@ window.addEventListener("hashchange", () => {
         location.reload();
     }
 });
-// Offline once opened, from a web server: the service worker keeps the site's files.
+// Offline once opened, from a web server: the service worker keeps the site's files. It is
+// registered once the page has loaded, since its first install fetches them all again.
 if (location.protocol.startsWith("http") && "serviceWorker" in navigator) {
-    navigator.serviceWorker.register("sw.js").catch((error) => console.error(error));
+    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(
+                                        (error) => console.error(error)));
 }
 box.dataset.columns = String(terminal.cols);
 window.addEventListener("resize", fit);

@@ -143,6 +143,47 @@ std::string tap_report(const run_t& run, const std::vector<outcome_t>& outcomes)
     return report + "# " + tally(outcomes) + "\n";
 }
 
+namespace {
+
+// One case on one console: a failure's first line is its message, the rest its text.
+std::string junit_testcase(const run_t& run, const outcome_t& outcome) {
+    std::string testcase =
+        "    <testcase name=\"" +
+        xml_escaped(outcome.dialogue->name + " (" + name_of(outcome.console) + ")") +
+        "\" classname=\"" + name_of(outcome.dialogue->group) + "\" time=\"" +
+        seconds_text(outcome.result.seconds) + "\"";
+    if (outcome.result.verdict == verdict_t::pass) {
+        return testcase + "/>\n";
+    }
+    std::vector<std::string> lines = lines_of(run, outcome);
+    std::string text;
+    for (std::size_t line = 1; line < lines.size(); ++line) {
+        text += lines[line] + "\n";
+    }
+    return testcase + ">\n      <failure message=\"" + xml_escaped(lines[0]) + "\" type=\"" +
+           name_of(outcome.result.verdict) + "\">" + xml_escaped(text) +
+           "</failure>\n    </testcase>\n";
+}
+
+std::string junit_properties(const run_t& run) {
+    std::string consoles;
+    for (console_kind console : run.consoles) {
+        consoles += (consoles.empty() ? "" : " ") + std::string(name_of(console));
+    }
+    std::string properties = "    <properties>\n";
+    for (const auto& [name, value] :
+         {std::pair<std::string, std::string>{"dots-check", run.version},
+          {"program", command_of(run.program)},
+          {"seed", std::to_string(run.seed)},
+          {"consoles", consoles}}) {
+        properties +=
+            "      <property name=\"" + name + "\" value=\"" + xml_escaped(value) + "\"/>\n";
+    }
+    return properties + "    </properties>\n";
+}
+
+} // namespace
+
 std::string junit_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
     std::string report = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     std::size_t failures = 0;
@@ -160,48 +201,19 @@ std::string junit_report(const run_t& run, const std::vector<outcome_t>& outcome
         std::size_t failed = 0;
         double time = 0;
         for (const outcome_t& outcome : outcomes) {
-            if (outcome.dialogue->group != group) {
-                continue;
+            if (outcome.dialogue->group == group) {
+                ++count;
+                failed += outcome.result.verdict == verdict_t::pass ? 0 : 1;
+                time += outcome.result.seconds;
+                cases += junit_testcase(run, outcome);
             }
-            ++count;
-            time += outcome.result.seconds;
-            cases += "    <testcase name=\"" +
-                     xml_escaped(outcome.dialogue->name + " (" + name_of(outcome.console) + ")") +
-                     "\" classname=\"" + name_of(group) + "\" time=\"" +
-                     seconds_text(outcome.result.seconds) + "\"";
-            if (outcome.result.verdict == verdict_t::pass) {
-                cases += "/>\n";
-                continue;
-            }
-            ++failed;
-            std::vector<std::string> lines = lines_of(run, outcome);
-            std::string text;
-            for (std::size_t line = 1; line < lines.size(); ++line) {
-                text += lines[line] + "\n";
-            }
-            cases += ">\n      <failure message=\"" + xml_escaped(lines[0]) + "\" type=\"" +
-                     name_of(outcome.result.verdict) + "\">" + xml_escaped(text) +
-                     "</failure>\n    </testcase>\n";
         }
-        if (count == 0) {
-            continue;
+        if (count > 0) {
+            report += "  <testsuite name=\"" + std::string(name_of(group)) + "\" tests=\"" +
+                      std::to_string(count) + "\" failures=\"" + std::to_string(failed) +
+                      "\" time=\"" + seconds_text(time) + "\">\n" + junit_properties(run) + cases +
+                      "  </testsuite>\n";
         }
-        report += "  <testsuite name=\"" + std::string(name_of(group)) + "\" tests=\"" +
-                  std::to_string(count) + "\" failures=\"" + std::to_string(failed) + "\" time=\"" +
-                  seconds_text(time) + "\">\n    <properties>\n";
-        std::string consoles;
-        for (console_kind console : run.consoles) {
-            consoles += (consoles.empty() ? "" : " ") + std::string(name_of(console));
-        }
-        for (const auto& [name, value] :
-             {std::pair<std::string, std::string>{"dots-check", run.version},
-              {"program", command_of(run.program)},
-              {"seed", std::to_string(run.seed)},
-              {"consoles", consoles}}) {
-            report +=
-                "      <property name=\"" + name + "\" value=\"" + xml_escaped(value) + "\"/>\n";
-        }
-        report += "    </properties>\n" + cases + "  </testsuite>\n";
     }
     return report + "</testsuites>\n";
 }

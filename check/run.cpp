@@ -126,6 +126,37 @@ std::string transcripts(const request_t& request, const case_t& dialogue,
     return shown + "\n";
 }
 
+// The report on standard output and in the files asked for; the exit status of the run.
+int report_on(const request_t& request, const std::vector<case_t>& cases,
+              std::vector<outcome_t>& outcomes) {
+    run_t run{DOTS_VERSION, request.program, request.seed, request.consoles, ""};
+    run.replay = "dots-check --seed " + std::to_string(request.seed) + " --cases " +
+                 std::to_string(request.generated) + " --case";
+    for (outcome_t& outcome : outcomes) {
+        if (!request.page.empty() && outcome.result.verdict != verdict_t::pass) {
+            outcome.link =
+                page_link(request.page, outcome.dialogue->entries, outcome.dialogue->input_ends);
+        }
+    }
+    std::string report = request.tap ? tap_report(run, outcomes) : human_report(run, outcomes);
+    if (!request.only_case.empty() && !request.tap) {
+        // The report's own heading first, then the transcripts, then the rest of it.
+        report.insert(report.find('\n') + 1, transcripts(request, cases[0], outcomes));
+    }
+    std::cout << report;
+    bool written =
+        (request.junit.empty() || write_file(request.junit, junit_report(run, outcomes))) &&
+        (request.gradescope.empty() ||
+         write_file(request.gradescope, gradescope_report(run, outcomes)));
+    if (!std::cout.flush() || !written) {
+        return 2;
+    }
+    bool all_passed = std::all_of(outcomes.begin(), outcomes.end(), [](const outcome_t& outcome) {
+        return outcome.result.verdict == verdict_t::pass;
+    });
+    return all_passed ? 0 : 1;
+}
+
 } // namespace
 
 int run_checks(const request_t& request) {
@@ -168,30 +199,5 @@ int run_checks(const request_t& request) {
                   << "': " << outcomes[0].result.start_error << "\n";
         return 2;
     }
-    run_t run{DOTS_VERSION, request.program, request.seed, request.consoles, ""};
-    run.replay = "dots-check --seed " + std::to_string(request.seed) + " --cases " +
-                 std::to_string(request.generated) + " --case";
-    for (outcome_t& outcome : outcomes) {
-        if (!request.page.empty() && outcome.result.verdict != verdict_t::pass) {
-            outcome.link =
-                page_link(request.page, outcome.dialogue->entries, outcome.dialogue->input_ends);
-        }
-    }
-    std::string report = request.tap ? tap_report(run, outcomes) : human_report(run, outcomes);
-    if (!request.only_case.empty() && !request.tap) {
-        // The report's own heading first, then the transcripts, then the rest of it.
-        report.insert(report.find('\n') + 1, transcripts(request, cases[0], outcomes));
-    }
-    std::cout << report;
-    bool written =
-        (request.junit.empty() || write_file(request.junit, junit_report(run, outcomes))) &&
-        (request.gradescope.empty() ||
-         write_file(request.gradescope, gradescope_report(run, outcomes)));
-    if (!std::cout.flush() || !written) {
-        return 2;
-    }
-    bool all_passed = std::all_of(outcomes.begin(), outcomes.end(), [](const outcome_t& outcome) {
-        return outcome.result.verdict == verdict_t::pass;
-    });
-    return all_passed ? 0 : 1;
+    return report_on(request, cases, outcomes);
 }

@@ -463,12 +463,14 @@ TEST(checker, reports_read_cleanly_by_the_tools_of_their_field) {
     EXPECT_NE(summary.find("Failed 2/14 subtests"), std::string::npos) << summary;
     auto [linted, lint] = command("xmllint --noout '" + junit + "'");
     EXPECT_EQ(linted, 0) << lint;
-    auto [counted, count] = command(
-        "xmllint --xpath 'concat(count(//testsuite), \" \", count(//testcase), \" \", "
-        "count(//failure[@type=\"differs\"]), \" \", //property[@name=\"seed\"]/@value, \" \", "
-        "//property[@name=\"consoles\"]/@value)' '" +
-        junit + "'");
-    EXPECT_EQ(count, "1 14 2 20261217 pipes terminal\n") << count;
+    auto [counted, count] =
+        command("xmllint --xpath 'concat(count(//testsuite), \" \", count(//testcase), \" \", "
+                "count(//failure[@type=\"differs\"]), \" \", /testsuites/@failures, \" \", "
+                "//testsuite/@tests, \" \", //testsuite/@failures, \" \", "
+                "//property[@name=\"seed\"]/@value, \" \", "
+                "//property[@name=\"consoles\"]/@value)' '" +
+                junit + "'");
+    EXPECT_EQ(count, "1 14 2 2 14 2 20261217 pipes terminal\n") << count;
     auto [parsed, fields] =
         command(std::string(DOTS_PYTHON) +
                 " -c \"import json, sys; r = json.load(open(sys.argv[1])); "

@@ -213,6 +213,16 @@ int processor_count() {
     return count > 0 ? static_cast<int>(count) : 1;
 }
 
+std::string without_crlf(const std::string& text) {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            lines += text[i];
+        }
+    }
+    return lines;
+}
+
 child_process_t::child_process_t(const child_options_t& options)
     : on_terminal(options.console == console_kind::terminal), output_limit(options.output_limit),
       errors_limit(options.errors_limit) {

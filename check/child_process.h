@@ -175,3 +175,6 @@ std::string signal_name(int number);
 
 // How many processors this machine has.
 int processor_count();
+
+// A program's output with each \r\n as \n, as a program built for Windows ends its lines.
+std::string without_crlf(const std::string& text);

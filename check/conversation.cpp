@@ -357,16 +357,6 @@ std::string visible(const std::string& text) {
     return shown + "\"";
 }
 
-std::string without_crlf(const std::string& text) {
-    std::string lines;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-            lines += text[i];
-        }
-    }
-    return lines;
-}
-
 std::string transcript_of(const result_t& result) {
     std::string shown;
     std::size_t from = 0;

@@ -68,9 +68,6 @@ result_t converse(const case_t& dialogue, const expected_t& expected, const sett
 // printable ASCII as \xhh.
 std::string visible(const std::string& text);
 
-// The text with each \r\n as \n.
-std::string without_crlf(const std::string& text);
-
 // The transcript of a conversation as a terminal would show it: each entry after what the
 // program had written when it went, with its line end.
 std::string transcript_of(const result_t& result);

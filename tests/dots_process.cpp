@@ -18,17 +18,6 @@ namespace {
 // Far more than any run of dots may print; past it the run is stopped rather than read on.
 constexpr std::size_t output_limit = 16 << 20;
 
-// Each \r\n line end as \n.
-std::string without_crlf(const std::string& text) {
-    std::string lines;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-            lines += text[i];
-        }
-    }
-    return lines;
-}
-
 std::string file_text(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});

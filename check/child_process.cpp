@@ -117,7 +117,7 @@ struct child_setup_t {
             in_fd = slave;
             out_fd = slave;
         }
-        if (dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(terminal ? out_fd : err, 2) < 0) {
+        if (dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err < 0 ? out_fd : err, 2) < 0) {
             fail();
         }
         if (options->input_non_blocking) {
@@ -273,6 +273,9 @@ child_process_t::child_process_t(const child_options_t& options)
         size.ws_row = 24;
         size.ws_col = 80;
         ioctl(input_watch, TIOCSWINSZ, &size);
+        if (!options.errors_to_terminal) {
+            channel(err, options.errors_by_write);
+        }
     } else {
         if (options.input_file.empty()) {
             channel(in, false);
@@ -311,6 +314,10 @@ child_process_t::child_process_t(const child_options_t& options)
         not_started = std::strerror(exec_error);
         reap(true);
     }
+    if (err[0] >= 0) {
+        close(err[1]);
+        errors_from_child = err[0];
+    }
     if (on_terminal) {
         to_child = master;
         from_child = fcntl(master, F_DUPFD_CLOEXEC, 0);
@@ -326,8 +333,6 @@ child_process_t::child_process_t(const child_options_t& options)
         } else if (in[0] >= 0) {
             close(in[0]);
         }
-        close(err[1]);
-        errors_from_child = err[0];
         if (options.output_file.empty()) {
             from_child = out[0];
         }
@@ -442,6 +447,13 @@ void child_process_t::reap(bool wait) {
         // What it left unread is counted now. The end of the terminal kept here then goes, so
         // that the terminal's output ends as the program's last holder of it does.
         int left = 0;
+        if (input_watch >= 0) {
+            // What was written to a terminal reaches its input queue by the kernel's own work, a
+            // moment later, and the count holds only what has arrived; a poll of the terminal
+            // waits for that work.
+            pollfd arrived = {input_watch, POLLIN, 0};
+            static_cast<void>(poll(&arrived, 1, 0));
+        }
         if (input_watch >= 0 && ioctl(input_watch, FIONREAD, &left) == 0) {
             unread = left;
         }

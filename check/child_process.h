@@ -35,6 +35,9 @@ struct child_options_t {
     // On a terminal: no echo, and no \n made \r\n on the way out, so that what is read is the
     // program's own bytes. Else the terminal is as a shell gives it.
     bool plain_terminal = false;
+    // On a terminal, standard error to the terminal too, as a shell gives it; else it is apart,
+    // and captured, as it is over pipes.
+    bool errors_to_terminal = false;
     // Standard input from this file, or standard output to it, in place of a pipe.
     std::string input_file;
     std::string output_file;

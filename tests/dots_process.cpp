@@ -63,6 +63,8 @@ child_options_t child_options_for(const dots_options& options) {
     child.output_file = options.output_path ? options.output_path : "";
     child.output_by_write = options.output_by_write;
     child.errors_by_write = options.errors_by_write;
+    // As a person at a terminal sees them: the messages among the dialogue.
+    child.errors_to_terminal = true;
     child.input_non_blocking = options.input_non_blocking;
     child.sigpipe_ignored = options.sigpipe_ignored;
     child.output_limit = output_limit;

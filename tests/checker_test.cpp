@@ -16,6 +16,7 @@
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -163,6 +164,12 @@ const program_row programs[] = {
      {"--group", "dialogue", "--cases", "0"},
      both({{"work_1_three_dots_as_in_the_readme", "differs"}, {"work_1_count_0", "differs"}}),
      false},
+    // Standard error is no part of the dialogue, on a terminal too.
+    {"debugging_on_standard_error",
+     {"/bin/sh", "-c", "echo debugging >&2; exec \"$0\"", DOTS_PATH},
+     {"--case", "work_1_three_dots_as_in_the_readme"},
+     {},
+     true},
     {"line_ends_of_windows_taken_with_crlf_in_c",
      {fixture("dots_in_c_crlf")},
      {"--crlf"},
@@ -181,7 +188,9 @@ TEST_P(checked_program, gets_its_verdicts) {
     if (row.program[0].empty()) {
         GTEST_SKIP() << "python3 was not found";
     }
-    std::vector<std::string> arguments = {"--tap"};
+    // Room for a busy machine, where python may take a second to start; the rows that try the
+    // wait or the time-out set their own, which come later and win.
+    std::vector<std::string> arguments = {"--tap", "--wait", "10", "--timeout", "10"};
     arguments.insert(arguments.end(), row.options.begin(), row.options.end());
     arguments.push_back("--");
     arguments.insert(arguments.end(), row.program.begin(), row.program.end());
@@ -241,9 +250,17 @@ std::string contents(const std::string& path) {
 }
 
 // Whether a process of this pid is still there, a zombie not counted.
+// Whether the process still runs some seconds on: one that has been killed may take a moment,
+// on a busy machine, to be scheduled and end, while one that was left sleeps for a minute.
 bool running(const std::string& pid) {
-    std::string status = contents("/proc/" + pid + "/status");
-    return !status.empty() && status.find("State:\tZ") == std::string::npos;
+    for (int tries = 0; tries < 50; ++tries) {
+        std::string status = contents("/proc/" + pid + "/status");
+        if (status.empty() || status.find("State:\tZ") != std::string::npos) {
+            return false;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
 }
 
 // A program that starts a child that sleeps for a minute: when dots-check ends, neither is left.

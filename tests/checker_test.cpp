@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
@@ -96,9 +97,23 @@ std::map<std::string, std::string> both(const std::map<std::string, std::string>
 
 const std::vector<std::string> fixed_only = {"--cases", "0"};
 
+// Where long double is only as wide as double, as on MSVC and Apple silicon and in the build for
+// them here, an answer in C++ that takes long double for its 64-bit significand is not exact:
+// the precision group tells it so, as that group is for, and so may a generated case, whose
+// coordinates come at every scale. The fixed cases of the other groups it passes.
+const bool long_double_is_double =
+    std::numeric_limits<long double>::digits == std::numeric_limits<double>::digits;
+const std::vector<std::string> fixed_cases_but_precision = {
+    "--cases",       "0",       "--group",     "dialogue", "--group",
+    "wrong-numbers", "--group", "ended-input", "--group",  "not-a-number"};
+
 const program_row programs[] = {
     {"dots_itself", {DOTS_PATH}, {}, {}, true},
-    {"correct_in_cpp", {fixture("dots_in_cpp_correct")}, {}, {}, true},
+    {"correct_in_cpp",
+     {fixture("dots_in_cpp_correct")},
+     long_double_is_double ? fixed_cases_but_precision : std::vector<std::string>{},
+     {},
+     true},
     {"correct_in_python", {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py"}, {}, {}, true},
     {"prompts_not_flushed_in_c",
      {fixture("dots_in_c_unflushed")},

@@ -74,7 +74,7 @@ class conversation_t {
   public:
     conversation_t(const case_t& dialogue, const expected_t& expected, const settings_t& settings,
                    console_kind console)
-        : dialogue(dialogue), expected(expected), settings(settings), console(console),
+        : dialogue(dialogue), expected(expected), settings(settings),
           child(options_for(settings, console)) {}
 
     result_t hold() {
@@ -196,7 +196,6 @@ class conversation_t {
     const case_t& dialogue;
     const expected_t& expected;
     const settings_t& settings;
-    console_kind console;
     child_process_t child;
     result_t result;
     std::string shown;

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
@@ -68,6 +69,16 @@ std::vector<std::string> environment_with(const std::vector<std::string>& change
     }
     all.insert(all.end(), changes.begin(), changes.end());
     return all;
+}
+
+// The name of the terminal whose master end is `master`. ptsname answers in one buffer for the
+// whole process, and conversations are held on several threads at once: without the lock, one
+// could start its program on another's terminal, which the system refuses.
+std::string terminal_name(int master) {
+    static std::mutex one_at_a_time;
+    std::lock_guard<std::mutex> lock(one_at_a_time);
+    const char* name = ptsname(master);
+    return name == nullptr ? "" : name;
 }
 
 std::vector<char*> pointers_to(std::vector<std::string>& words) {
@@ -250,12 +261,13 @@ child_process_t::child_process_t(const child_options_t& options)
     };
     if (on_terminal) {
         master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
-            ptsname(master) == nullptr) {
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) {
+            terminal = terminal_name(master);
+        }
+        if (terminal.empty()) {
             throw std::runtime_error("cannot open a pseudo-terminal");
         }
         set_cloexec(master);
-        terminal = ptsname(master);
         // The terminal's settings are made before the program starts, on an end kept here.
         input_watch = open(terminal.c_str(), O_RDWR | O_NOCTTY);
         if (input_watch < 0) {

@@ -194,10 +194,14 @@ int run_checks(const request_t& request) {
         return 2;
     }
     std::vector<outcome_t> outcomes = hold_all(request, cases, expected);
-    if (!outcomes.empty() && !outcomes[0].result.start_error.empty()) {
-        std::cerr << "dots-check: cannot run '" << request.program[0]
-                  << "': " << outcomes[0].result.start_error << "\n";
-        return 2;
+    // A case whose program could not be started has no verdict: no report, rather than one that
+    // passes it. Most often the first case tells it, which then runs alone.
+    for (const outcome_t& outcome : outcomes) {
+        if (!outcome.result.start_error.empty()) {
+            std::cerr << "dots-check: cannot run '" << request.program[0]
+                      << "': " << outcome.result.start_error << "\n";
+            return 2;
+        }
     }
     return report_on(request, cases, outcomes);
 }

@@ -404,8 +404,6 @@ TEST(checker, refuses_a_program_that_the_system_cannot_start) {
     EXPECT_EQ(run.errors, "dots-check: cannot run '" + path + "': Exec format error\n");
 }
 
-// --list names each case with its group and entries, and runs nothing; --save writes each
-// case's entries and dots's output, as judging systems take them.
 // The fragments as the page's own script makes them for the same entries (web/run_link.js), so
 // that the page replays what dots-check links to.
 struct linked_run {
@@ -430,6 +428,21 @@ TEST(checker, links_to_a_run_as_the_page_makes_them) {
               "https://example.org/dots/#v1:2:ff248b00:a,");
 }
 
+// A program that the system stops starting after the first case, as a full machine may: no
+// report, rather than one in which the cases it never ran pass.
+TEST(checker, refuses_a_program_that_stops_starting) {
+    scratch_folder folder;
+    std::string path = folder.file("runs-once");
+    std::ofstream(path) << "#!/bin/sh\nchmod -x \"$0\"\nexec '" DOTS_PATH "'\n";
+    chmod(path.c_str(), 0755);
+    checked run = check({"--group", "wrong-numbers", "--cases", "0", "--jobs", "1", path});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "dots-check: cannot run '" + path + "': Permission denied\n");
+}
+
+// --list names each case with its group and entries, and runs nothing; --save writes each
+// case's entries and dots's output, as judging systems take them.
 TEST(checker, lists_and_saves_the_cases) {
     checked listed = check({"--list", "--group", "wrong-numbers", "--cases", "0"});
     EXPECT_EQ(listed.status, 0);

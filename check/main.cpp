@@ -63,12 +63,18 @@ const char usage[] =
     std::exit(2);
 }
 
-// A whole number of at least `least`, as an option's value.
-long long number_of(const std::string& option, const std::string& text, long long least) {
+// Whether `text` is a whole number, all of it, that a long long holds; if so, it is `value`.
+bool whole_number(const std::string& text, long long& value) {
     char* end = nullptr;
     errno = 0;
-    long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || value < least) {
+    value = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && errno == 0;
+}
+
+// A whole number of at least `least`, as an option's value.
+long long number_of(const std::string& option, const std::string& text, long long least) {
+    long long value = 0;
+    if (!whole_number(text, value) || value < least) {
         refuse("option '" + option + "' takes a whole number of at least " + std::to_string(least) +
                ", not '" + text + "'");
     }
@@ -96,11 +102,8 @@ long long size_of(const std::string& option, const std::string& text, long long 
             unit = value;
         }
     }
-    char* end = nullptr;
-    errno = 0;
-    long long count = std::strtoll(digits.c_str(), &end, 10);
-    if (digits.empty() || *end != '\0' || errno != 0 || count < least ||
-        count > (1LL << 40) / unit) {
+    long long count = 0;
+    if (!whole_number(digits, count) || count < least || count > (1LL << 40) / unit) {
         refuse("option '" + option + "' takes a size from " + std::to_string(least) +
                " up to 1T, such as 256M, not '" + text + "'");
     }

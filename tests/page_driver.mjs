@@ -300,8 +300,9 @@ export async function serve(root) {
     // it serves from, which a test may change to serve another build.
     const serving = {missing: [], served: [], root};
     const server = createServer(async (request, response) => {
-        const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-        const file = join(serving.root, path.endsWith("/") ? `${path}index.html` : path);
+        const asked = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+        const path = asked.endsWith("/") ? `${asked}index.html` : asked;
+        const file = join(serving.root, path);
         try {
             if (!file.startsWith(serving.root + sep)) {
                 throw new Error("outside the site");
@@ -313,9 +314,9 @@ export async function serve(root) {
                 ...(gzip ? {"Content-Encoding": "gzip"} : {}),
             });
             response.end(gzip ? gzipSync(body, {level: 9}) : body);
-            serving.served.push(path.endsWith("/") ? `${path}index.html` : path);
+            serving.served.push(path);
         } catch {
-            serving.missing.push(path);
+            serving.missing.push(asked);
             response.writeHead(404).end();
         }
     });

@@ -6,6 +6,7 @@
 #include "child_process.h"
 #include "dialogue_text.h"
 #include "page_link.h"
+#include "scratch_folder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -236,28 +237,6 @@ INSTANTIATE_TEST_SUITE_P(checker, checked_program, testing::ValuesIn(programs),
 } // namespace
 
 namespace {
-
-// A folder of its own for a test's files, gone with the test.
-class scratch_folder {
-  public:
-    scratch_folder() {
-        if (mkdtemp(path) == nullptr) {
-            throw std::runtime_error("cannot make a folder");
-        }
-    }
-    ~scratch_folder() {
-        std::system(("rm -rf '" + std::string(path) + "'").c_str());
-    }
-    scratch_folder(const scratch_folder&) = delete;
-    scratch_folder& operator=(const scratch_folder&) = delete;
-
-    std::string file(const std::string& name) const {
-        return std::string(path) + "/" + name;
-    }
-
-  private:
-    char path[32] = "/tmp/dots_check_XXXXXX";
-};
 
 std::string contents(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

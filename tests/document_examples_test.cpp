@@ -5,6 +5,7 @@
 // text in <b>; in the manual page, an .EX block with the typed text in bold. In both, a line
 // that starts with "$ " is a command, and typed text ends its line, as Enter ends an entry.
 #include "dots_process.h"
+#include "scratch_folder.h"
 
 #include <cctype>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -228,9 +228,11 @@ TEST_P(document_example, runs_as_shown) {
         GTEST_SKIP() << "dots built with AddressSanitizer starts under no limit on its memory";
     }
 #endif
+    // In a folder of its own, where what it writes (the README's dots.svg) meets no other run.
+    scratch_folder folder;
     dots_options options;
     options.kind = console::terminal;
-    options.shell_command = shown.command;
+    options.shell_command = std::string("cd ") + folder.path_name() + " && " + shown.command;
     dots_process run(options);
     for (const entry& typed : shown.entries) {
         ASSERT_TRUE(run.wait_for_exactly(shown.screen.substr(0, typed.at)))
@@ -315,10 +317,8 @@ TEST(document_examples, usage_is_the_manuals_synopsis) {
 // that a change to the picture would leave behind is remade with
 //   printf '1\n3\n1 2\n-5 1\n3 -1\n0\n' | build/dots --plot doc/work_1.svg
 TEST(document_examples, readme_picture_is_the_programs_own) {
-    char path[] = "/tmp/dots_readme_picture_XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    scratch_folder folder;
+    std::string path = folder.file("work_1.svg");
     dots_options options;
     options.arguments = {"--plot", path};
     dots_process dots(options);
@@ -330,7 +330,6 @@ TEST(document_examples, readme_picture_is_the_programs_own) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     std::string made = contents(path);
-    std::remove(path);
     EXPECT_FALSE(made.empty());
     EXPECT_EQ(made, contents(DOTS_SOURCE_DIR "/doc/work_1.svg"));
     bool shown = false;

@@ -7,6 +7,7 @@
 #include "dialogue_text.h"
 #include "dots_process.h"
 #include "picture.h"
+#include "scratch_folder.h"
 #include "svg_reading.h"
 
 #include <algorithm>
@@ -288,33 +289,6 @@ std::string row_name(const testing::TestParamInfo<picture_row>& info) {
     return info.param.name;
 }
 
-// A folder of its own for each test's pictures, gone with the test.
-class picture_folder {
-  public:
-    picture_folder() {
-        if (mkdtemp(path) == nullptr) {
-            throw std::runtime_error("cannot make a folder for the pictures");
-        }
-    }
-    ~picture_folder() {
-        for (const std::string& file : files) {
-            std::remove(file.c_str());
-        }
-        rmdir(path);
-    }
-    picture_folder(const picture_folder&) = delete;
-    picture_folder& operator=(const picture_folder&) = delete;
-
-    std::string file(const std::string& name) {
-        files.push_back(std::string(path) + "/" + name);
-        return files.back();
-    }
-
-  private:
-    char path[32] = "/tmp/dots_pictures_XXXXXX";
-    std::vector<std::string> files;
-};
-
 std::string contents(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
@@ -343,7 +317,7 @@ const drawn& drawing_of(const picture_row& row) {
     static std::map<std::string, drawn> drawings;
     auto found = drawings.find(row.name);
     if (found == drawings.end()) {
-        picture_folder folder;
+        scratch_folder folder;
         std::string path = folder.file("dots.svg");
         run_with(row.input, {"--plot", path}, true);
         std::string svg = contents(path);
@@ -396,7 +370,7 @@ TEST_P(drawn_picture, is_xml_of_at_most_40_kib) {
     ASSERT_TRUE(text::starts_with(drawing.svg, "<svg ") && text::ends_with(drawing.svg, "</svg>\n"))
         << drawing.svg;
     if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
-        picture_folder folder;
+        scratch_folder folder;
         std::string path = folder.file("dots.svg");
         std::ofstream(path, std::ios::binary) << drawing.svg;
         EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
@@ -805,7 +779,7 @@ class picture : public testing::TestWithParam<picture_row> {};
 // With --plot the dialogue is the same, byte for byte, with the same status and standard error.
 TEST_P(picture, keeps_the_dialogue) {
     const picture_row& row = GetParam();
-    picture_folder folder;
+    scratch_folder folder;
     dots_run plain = run_dots(row.input);
     dots_run plotted = run_with(row.input, {"--plot", folder.file("dots.svg")});
     EXPECT_EQ(plotted.output, plain.output);
@@ -818,7 +792,7 @@ TEST_P(picture, keeps_the_dialogue) {
 // DOTS_PROGRAM names, as from the program these tests were built with; the file named by
 // --plot=FILE as by --plot FILE.
 TEST_P(picture, has_the_same_bytes_on_every_platform) {
-    picture_folder folder;
+    scratch_folder folder;
     std::string here = folder.file("native.svg");
     std::string there = folder.file("platform.svg");
     run_with(GetParam().input, {"--plot", here}, true);
@@ -886,7 +860,7 @@ TEST(plot_on_a_full_device, after_failed_input_tells_both) {
 // The picture is whole once the answer is shown, while the program waits for its last entry,
 // so that it can be opened then.
 TEST(plot_during_the_final_wait, is_whole) {
-    picture_folder folder;
+    scratch_folder folder;
     std::string path = folder.file("dots.svg");
     dots_options options;
     options.arguments = {"--plot", path};
@@ -904,7 +878,7 @@ TEST(plot_during_the_final_wait, is_whole) {
 
 // A picture's file opened and never written, should the run end first, is closed, empty.
 TEST(picture_file, opened_and_never_written_is_closed_empty) {
-    picture_folder folder;
+    scratch_folder folder;
     std::string path = folder.file("dots.svg");
     {
         picture_file_t file;
@@ -917,7 +891,7 @@ TEST(picture_file, opened_and_never_written_is_closed_empty) {
 
 // --help wins over --plot, which then makes no file.
 TEST(plot_with_help, makes_no_file) {
-    picture_folder folder;
+    scratch_folder folder;
     std::string path = folder.file("dots.svg");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--plot", path, "--help"},

@@ -18,6 +18,10 @@ namespace {
 using namespace text;
 
 constexpr int runs = 1200;
+// The runs are shared among tests of their own, which can run at once: each makes the whole
+// sequence of inputs from the seed and runs every shards-th one, so that a seed and a run's
+// number name the same input however the runs are shared.
+constexpr int shards = 6;
 
 const char* const plain_tokens[] = {"0",   "1",   "2",     "3",   "-1", "-3", "100",
                                     "150", "0.5", "-0.25", "1.5", "-7", "4",  "1e3"};
@@ -137,18 +141,25 @@ std::string escaped(const std::string& bytes) {
     return shown.str();
 }
 
-TEST(hostile_input, every_run_ends_framed_bounded_and_with_its_status) {
+class shard : public testing::TestWithParam<int> {};
+
+TEST_P(shard, every_run_ends_framed_bounded_and_with_its_status) {
     const char* chosen = std::getenv("DOTS_SEED");
     unsigned seed = chosen ? static_cast<unsigned>(std::strtoul(chosen, nullptr, 10)) : 20261216u;
     generator make(seed);
     std::vector<std::string> inputs;
+    std::vector<int> numbers;
     for (int k = 0; k < runs; ++k) {
-        inputs.push_back(make.any_input());
+        std::string input = make.any_input();
+        if (k % shards == GetParam()) {
+            inputs.push_back(input);
+            numbers.push_back(k);
+        }
     }
     std::vector<dots_run> ran = run_dots_all(inputs, 5s);
     for (std::size_t k = 0; k < ran.size() && !HasFailure(); ++k) {
         const dots_run& run = ran[k];
-        SCOPED_TRACE("DOTS_SEED=" + std::to_string(seed) + ", run " + std::to_string(k) +
+        SCOPED_TRACE("DOTS_SEED=" + std::to_string(seed) + ", run " + std::to_string(numbers[k]) +
                      ", input \"" + escaped(inputs[k]) + "\"");
         ASSERT_NE(run.status, -1) << "did not end";
         EXPECT_TRUE(starts_with(run.output, ask)) << run.output;
@@ -161,5 +172,7 @@ TEST(hostile_input, every_run_ends_framed_bounded_and_with_its_status) {
     }
     EXPECT_EQ(ran.size(), inputs.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(hostile_input, shard, testing::Range(0, shards));
 
 } // namespace

@@ -30,9 +30,26 @@ struct read_row {
     std::string left; // what the read leaves in the input
 };
 
-const std::string many_zeros(100000, '0');
+// A run of zeros, spelled short in the table and made whole only by the test that reads it:
+// every start of the tests' program builds the table, and copies it, and the longest rows are
+// millions of digits long.
+std::string zeros(std::size_t count) {
+    return "{" + std::to_string(count) + " zeros}";
+}
+std::string spelled_out(const std::string& input) {
+    std::string whole;
+    std::size_t at = 0;
+    for (std::size_t open = input.find('{'); open != std::string::npos;
+         open = input.find('{', at)) {
+        std::size_t count = std::stoul(input.substr(open + 1));
+        whole += input.substr(at, open - at) + std::string(count, '0');
+        at = input.find('}', open) + 1;
+    }
+    return whole + input.substr(at);
+}
+const std::string many_zeros = zeros(100000);
 // More digits than a million, where a reader that stopped counting them would go wrong.
-const std::string two_million_zeros(2000000, '0');
+const std::string two_million_zeros = zeros(2000000);
 // Halfway between 1 and the float above it.
 const std::string halfway = "1.000000059604644775390625";
 
@@ -144,11 +161,12 @@ class reader : public testing::TestWithParam<read_row> {};
 
 TEST_P(reader, reads) {
     const read_row& row = GetParam();
+    const std::string input = spelled_out(row.input);
     for (std::size_t chunk : {std::string::npos, std::size_t{1}}) {
         SCOPED_TRACE(chunk == 1 ? "a byte a read" : "all at once");
-        text_console in(row.input, chunk);
+        text_console in(input, chunk);
         // Input that ends before a number leaves the target as it was.
-        bool blank = row.input.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
+        bool blank = input.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
         double expected = blank ? -7 : row.value;
         if (row.type == kind::integer) {
             int read = -7;

@@ -8,7 +8,6 @@ of two. Run as "dots.py hangs-at-the-end", work 2 makes the mistake of reading i
 for ever once the input has ended.
 """
 import sys
-from fractions import Fraction
 
 HANGS_AT_THE_END = "hangs-at-the-end" in sys.argv[1:]
 WHITE_SPACE = b" \t\n\v\f\r"
@@ -63,14 +62,19 @@ class Binary:
         return (self - other).significand > 0
 
 
-def nearest_float(text):
-    """The float nearest to a decimal text, as a Binary; None past the largest float."""
-    value = Fraction(text)
-    magnitude = abs(value)
-    significand, exponent = rounded(magnitude.numerator, magnitude.denominator, 24, -149)
-    if exponent > 104:
+def nearest_float(negative, whole, fraction, exponent):
+    """The float nearest to the decimal of these digits before and after the point, times ten to
+    the exponent, as a Binary; None past the largest float."""
+    numerator = int(whole + fraction)
+    denominator = 10 ** len(fraction)
+    if exponent >= 0:
+        numerator *= 10 ** exponent
+    else:
+        denominator *= 10 ** -exponent
+    significand, power = rounded(numerator, denominator, 24, -149)
+    if power > 104:
         return None
-    return Binary(-significand if value < 0 else significand, exponent)
+    return Binary(-significand if negative else significand, power)
 
 
 class Console:
@@ -135,16 +139,15 @@ class Console:
             fraction = self.take(b"0123456789")
         if not whole and not fraction:
             return self.fail()
-        exponent = b""
+        exponent = 0
         if self.peek() in (b"e", b"E"):
             self.at += 1
             exponent_sign = self.sign()
             digits = self.take(b"0123456789")
             if not digits:
                 return self.fail()
-            exponent = b"e" + exponent_sign + digits
-        value = nearest_float((sign + (whole or b"0") + b"." + (fraction or b"0") +
-                               exponent).decode())
+            exponent = int(exponent_sign + digits)
+        value = nearest_float(sign == b"-", (whole or b"0").decode(), fraction.decode(), exponent)
         return value if value is not None else self.fail()
 
 

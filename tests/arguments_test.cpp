@@ -115,7 +115,7 @@ TEST_P(argument, answered) {
     dots_options options;
     options.arguments = row.arguments;
     dots_process dots(options);
-    EXPECT_EQ(dots.finish(2s), row.status);
+    EXPECT_EQ(dots.finish(), row.status);
     EXPECT_TRUE(text::starts_with(dots.output(), row.output_begins)) << dots.output();
     EXPECT_EQ(dots.output().empty(), row.output_begins.empty()) << dots.output();
     EXPECT_EQ(dots.errors(), row.errors);

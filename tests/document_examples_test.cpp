@@ -308,7 +308,7 @@ TEST(document_examples, usage_is_the_manuals_synopsis) {
     child_options_t check;
     check.argv = {DOTS_CHECK_PATH, "--help"};
     child_process_t help(check);
-    ASSERT_TRUE(help.wait_for_end(child_process_t::clock::now() + 5s));
+    ASSERT_TRUE(help.wait_for_end(child_process_t::clock::now() + patience));
     std::string check_usage = help.output().substr(0, help.output().find('\n'));
     EXPECT_EQ(check_usage, "Usage: " + manual_synopsis("dots-check.1.in"));
 }

@@ -90,7 +90,7 @@ bool dots_process::send(const std::string& text, std::chrono::milliseconds timeo
 
 void dots_process::close_input() {
     child.close_input();
-    child.pump(clock::now() + 5s, [&] { return child.all_sent(); });
+    child.pump(clock::now() + patience, [&] { return child.all_sent(); });
 }
 
 void dots_process::close_output() {

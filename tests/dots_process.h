@@ -8,6 +8,12 @@
 
 using namespace std::chrono_literals;
 
+// How long a wait for the program may take before the program is taken for hung. A wait ends as
+// soon as what it waits for has come, so only a fault spends this; it is long because a run
+// under valgrind or an emulator, beside other builds' tests on a busy machine, can take many
+// seconds to start.
+constexpr std::chrono::milliseconds patience = 60s;
+
 // Where the program's standard input and output are connected.
 enum class console {
     pipes,    // as when a script feeds it
@@ -56,23 +62,24 @@ class dots_process {
 
     // Writes text to the program's input, reading its output meanwhile so that neither side
     // stalls on a full pipe. False when the deadline passed or the program stopped reading.
-    bool send(const std::string& text, std::chrono::milliseconds timeout = 5s);
+    bool send(const std::string& text, std::chrono::milliseconds timeout = patience);
     // Ends the input: closes the pipe, or types the end-of-file character on a terminal.
     void close_input();
     // Stops reading the output, as `head` does once it has what it wants.
     void close_output();
     // Reads output until something has come since the last entry and it ends with `tail`.
     // False when the deadline passed first.
-    bool wait_for(const std::string& tail, std::chrono::milliseconds timeout = 5s);
+    bool wait_for(const std::string& tail, std::chrono::milliseconds timeout = patience);
     // Reads output until there is as much as `text`; true if it is exactly `text`.
-    bool wait_for_exactly(const std::string& text, std::chrono::milliseconds timeout = 5s);
+    bool wait_for_exactly(const std::string& text,
+                          std::chrono::milliseconds timeout = patience);
     // Reads whatever comes within `quiet`, expecting nothing.
     void drain(std::chrono::milliseconds quiet);
     // Reads output until it holds `count` lines. False when the deadline passed first.
-    bool wait_for_lines(std::size_t count, std::chrono::milliseconds timeout = 5s);
+    bool wait_for_lines(std::size_t count, std::chrono::milliseconds timeout = patience);
     // Waits for the program to end and returns its exit status, 128 + the signal that ended it,
     // or -1 when it did not end in time (it is then killed).
-    int finish(std::chrono::milliseconds timeout = 5s);
+    int finish(std::chrono::milliseconds timeout = patience);
 
     // Everything read so far; from a terminal, or with DOTS_CRLF, with \r\n line ends made \n.
     std::string output() const;
@@ -108,7 +115,7 @@ struct dots_run {
 };
 
 // Feeds the whole input through a pipe, closes it and collects everything the program prints.
-dots_run run_dots(const std::string& input, std::chrono::milliseconds timeout = 10s);
+dots_run run_dots(const std::string& input, std::chrono::milliseconds timeout = patience);
 
 // Runs the program once on each input, each run given `each` to end, and collects what each
 // printed. Where DOTS_BATCH_LAUNCHER names a launcher that takes a folder of inputs, as

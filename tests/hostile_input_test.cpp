@@ -156,7 +156,7 @@ TEST_P(shard, every_run_ends_framed_bounded_and_with_its_status) {
             numbers.push_back(k);
         }
     }
-    std::vector<dots_run> ran = run_dots_all(inputs, 5s);
+    std::vector<dots_run> ran = run_dots_all(inputs, patience);
     for (std::size_t k = 0; k < ran.size() && !HasFailure(); ++k) {
         const dots_run& run = ran[k];
         SCOPED_TRACE("DOTS_SEED=" + std::to_string(seed) + ", run " + std::to_string(numbers[k]) +

@@ -34,7 +34,7 @@ dots_run one_dot(const std::string& last_digits, int megabytes_of_zeros) {
     }
     dots.send(last_digits + " -1\n0\n");
     dots.close_input();
-    int status = dots.finish(60s);
+    int status = dots.finish();
     return {dots.output(), dots.errors(), status, dots.peak_memory_kib()};
 }
 

@@ -302,7 +302,7 @@ dots_run run_with(const std::string& input, std::vector<std::string> arguments,
     dots_process dots(options);
     dots.send(input);
     dots.close_input();
-    int status = dots.finish(10s);
+    int status = dots.finish();
     return {dots.output(), dots.errors(), status, 0};
 }
 
@@ -828,7 +828,7 @@ TEST_P(unwritable_picture, stops_the_run_before_it_starts) {
     dots_options options;
     options.arguments = {"--plot", GetParam().path};
     dots_process dots(options);
-    EXPECT_EQ(dots.finish(2s), 1);
+    EXPECT_EQ(dots.finish(), 1);
     EXPECT_EQ(dots.output(), "");
     EXPECT_EQ(dots.errors(),
               "dots: cannot write '" + GetParam().path + "': " + GetParam().reason + "\n");
@@ -899,7 +899,7 @@ TEST(plot_with_help, makes_no_file) {
         dots_options options;
         options.arguments = arguments;
         dots_process dots(options);
-        EXPECT_EQ(dots.finish(2s), 0);
+        EXPECT_EQ(dots.finish(), 0);
         EXPECT_TRUE(text::starts_with(dots.output(), "Usage: dots"));
         EXPECT_NE(access(path.c_str(), F_OK), 0) << arguments[0];
     }

@@ -14,7 +14,7 @@ using namespace text;
 // silent here, and the run must end by itself.
 TEST(stream_failure, full_device_ends_the_run_at_once) {
     dots_process dots({console::pipes, "/dev/full"});
-    EXPECT_EQ(dots.finish(2s), 1);
+    EXPECT_EQ(dots.finish(), 1);
     EXPECT_EQ(dots.errors(), "dots: write error: No space left on device\n");
 }
 
@@ -23,7 +23,7 @@ TEST(stream_failure, help_on_a_full_device_fails) {
     options.output_path = "/dev/full";
     options.arguments = {"--help"};
     dots_process dots(options);
-    EXPECT_EQ(dots.finish(2s), 1);
+    EXPECT_EQ(dots.finish(), 1);
     EXPECT_EQ(dots.errors(), "dots: write error: No space left on device\n");
 }
 
@@ -34,7 +34,7 @@ TEST(stream_failure, closed_reader_ends_the_run_by_sigpipe) {
     ASSERT_TRUE(dots.wait_for(ask));
     dots.close_output();
     dots.send("1\n");
-    EXPECT_EQ(dots.finish(2s), 128 + SIGPIPE);
+    EXPECT_EQ(dots.finish(), 128 + SIGPIPE);
     EXPECT_EQ(dots.errors(), "");
 }
 
@@ -45,7 +45,7 @@ TEST(stream_failure, closed_reader_with_sigpipe_ignored_ends_with_status_1) {
     ASSERT_TRUE(dots.wait_for(ask));
     dots.close_output();
     dots.send("2\n");
-    EXPECT_EQ(dots.finish(2s), 1);
+    EXPECT_EQ(dots.finish(), 1);
     EXPECT_EQ(dots.errors(), "dots: write error: Broken pipe\n");
 }
 

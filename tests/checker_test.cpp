@@ -116,13 +116,20 @@ const program_row programs[] = {
      {},
      true},
     {"correct_in_python", {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py"}, {}, {}, true},
+    // Over pipes the prompts never come before the rest of the input, so a short wait tells it
+    // as surely as a long one; on a terminal C's stdio shows each before its read, however long
+    // a busy machine takes to run the program, which the default wait allows for.
     {"prompts_not_flushed_in_c",
      {fixture("dots_in_c_unflushed")},
-     {"--group", "dialogue", "--cases", "3", "--wait", "0.3"},
+     {"--group", "dialogue", "--cases", "3", "--wait", "0.3", "--console", "pipes"},
      {{"work_1_three_dots_as_in_the_readme pipes", "prompt not shown"},
-      {"work_1_count_0 pipes", "prompt not shown"},
-      {"work_1_three_dots_as_in_the_readme terminal", "pass"}},
+      {"work_1_count_0 pipes", "prompt not shown"}},
      false},
+    {"prompts_not_flushed_in_c_on_a_terminal",
+     {fixture("dots_in_c_unflushed")},
+     {"--group", "dialogue", "--cases", "3", "--console", "terminal"},
+     {},
+     true},
     {"squared_distances_in_double_in_cpp",
      {fixture("dots_in_cpp_in_double")},
      {"--group", "precision", "--cases", "0"},

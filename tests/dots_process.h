@@ -71,8 +71,7 @@ class dots_process {
     // False when the deadline passed first.
     bool wait_for(const std::string& tail, std::chrono::milliseconds timeout = patience);
     // Reads output until there is as much as `text`; true if it is exactly `text`.
-    bool wait_for_exactly(const std::string& text,
-                          std::chrono::milliseconds timeout = patience);
+    bool wait_for_exactly(const std::string& text, std::chrono::milliseconds timeout = patience);
     // Reads whatever comes within `quiet`, expecting nothing.
     void drain(std::chrono::milliseconds quiet);
     // Reads output until it holds `count` lines. False when the deadline passed first.

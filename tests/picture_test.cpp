@@ -797,7 +797,8 @@ TEST_P(picture, has_the_same_bytes_on_every_platform) {
     std::string there = folder.file("platform.svg");
     run_with(GetParam().input, {"--plot", here}, true);
     dots_run run = run_with(GetParam().input, {"--plot=" + there});
-    EXPECT_EQ(run.status, GetParam().failure.empty() ? 0 : 1) << run.errors;
+    EXPECT_EQ(run.status, GetParam().failure.empty() ? 0 : 1)
+        << "standard error: " << run.errors << "\nstandard output: " << run.output;
     EXPECT_FALSE(contents(here).empty());
     EXPECT_EQ(contents(there), contents(here));
 }

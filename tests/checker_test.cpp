@@ -368,7 +368,10 @@ TEST(checker, holds_the_program_to_its_memory) {
     if (python[0].empty()) {
         GTEST_SKIP() << "no python3";
     }
-    std::vector<std::string> small = {"--case", "work_2_count_1_then_3", "--memory", "4M"};
+    // A wait for the first prompt as long as a loaded machine may take to start Python and see
+    // it fail: were the entries sent first, its end would be told as a difference.
+    std::vector<std::string> small = {"--case", "work_2_count_1_then_3", "--memory", "4M", "--wait",
+                                      "30"};
     small.insert(small.end(), python.begin(), python.end());
     checked limited = check(small);
     EXPECT_EQ(limited.status, 1);

@@ -1,9 +1,11 @@
 #include "child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <poll.h>
 #include <stdexcept>
@@ -26,8 +28,51 @@ void set_nonblocking(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
+#if !defined(__linux__)
 void set_cloexec(int fd) {
     fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+}
+#endif
+
+// Each descriptor is made close-on-exec as it is made, where the system can: other threads start
+// programs meanwhile, and one started between pipe() and fcntl() would hold this case's input
+// open, so that this case's program never saw its end.
+bool make_pipe(int ends[2]) {
+#if defined(__linux__)
+    return pipe2(ends, O_CLOEXEC) == 0;
+#else
+    if (pipe(ends) != 0) {
+        return false;
+    }
+    set_cloexec(ends[0]);
+    set_cloexec(ends[1]);
+    return true;
+#endif
+}
+
+bool make_socket_pair(int ends[2]) {
+#if defined(__linux__)
+    return socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) == 0;
+#else
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0) {
+        return false;
+    }
+    set_cloexec(ends[0]);
+    set_cloexec(ends[1]);
+    return true;
+#endif
+}
+
+int open_terminal_master() {
+#if defined(__linux__)
+    return posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+#else
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0) {
+        set_cloexec(master);
+    }
+    return master;
+#endif
 }
 
 int millis_until(child_process_t::clock::time_point deadline) {
@@ -131,6 +176,10 @@ struct child_setup_t {
         if (dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err < 0 ? out_fd : err, 2) < 0) {
             fail();
         }
+        // The program starts with 0, 1 and 2 alone: not the terminal's own descriptor, now that
+        // they are it, nor what dots-check's caller left open to it. The report stays to tell
+        // a failed exec, and closes on a good one.
+        close_all_but(report);
         if (options->input_non_blocking) {
             set_nonblocking(0);
         }
@@ -161,6 +210,27 @@ struct child_setup_t {
             run(); // NOLINT(clang-analyzer-unix.Vfork): see above
         }
         return child;
+    }
+
+    static void close_all_but(int kept) {
+        int first = 3;
+#if defined(__linux__) && defined(SYS_close_range)
+        // The two ranges around the one kept; a kernel older than close_range takes the loop.
+        auto close_range = [](int from, int to) {
+            return from > to || syscall(SYS_close_range, static_cast<unsigned>(from),
+                                        static_cast<unsigned>(to), 0U) == 0;
+        };
+        if (close_range(first, kept - 1) &&
+            close_range(std::max(first, kept + 1), std::numeric_limits<int>::max())) {
+            return;
+        }
+#endif
+        long most = sysconf(_SC_OPEN_MAX);
+        for (int fd = first; fd < most; ++fd) {
+            if (fd != kept) {
+                close(fd);
+            }
+        }
     }
 
     static void limit(int resource, rlim_t most) {
@@ -224,6 +294,17 @@ int processor_count() {
     return count > 0 ? static_cast<int>(count) : 1;
 }
 
+int programs_within_the_file_limit(int wanted) {
+    // Each program takes up to 8 descriptors while it starts, and the caller keeps some 16 of its
+    // own: its standard streams, its reports, the libraries'.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) {
+        return wanted;
+    }
+    long room = (static_cast<long>(files.rlim_cur) - 16) / 8;
+    return static_cast<int>(std::max(1L, std::min(static_cast<long>(wanted), room)));
+}
+
 std::string without_crlf(const std::string& text) {
     std::string lines;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -251,29 +332,37 @@ child_process_t::child_process_t(const child_options_t& options)
     int report[2] = {-1, -1};
     int master = -1;
     std::string terminal;
-    auto channel = [](int ends[2], bool by_write) {
-        bool made = by_write ? socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) == 0 : pipe(ends) == 0;
-        if (!made) {
-            throw std::runtime_error("cannot make pipes");
+    // What could not be made, and why; what was made is closed, so that a caller that goes on
+    // with fewer programs at once has its descriptors back.
+    auto failed = [&](const std::string& what) {
+        std::runtime_error error(what + ": " + std::strerror(errno));
+        for (int fd :
+             {in[0], in[1], out[0], out[1], err[0], err[1], report[0], report[1], master}) {
+            if (fd >= 0) {
+                close(fd);
+            }
         }
-        set_cloexec(ends[0]);
-        set_cloexec(ends[1]);
+        close_fd(input_watch);
+        return error;
+    };
+    auto channel = [&](int ends[2], bool by_write) {
+        if (!(by_write ? make_socket_pair(ends) : make_pipe(ends))) {
+            throw failed("cannot make pipes");
+        }
     };
     if (on_terminal) {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
+        master = open_terminal_master();
         if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) {
             terminal = terminal_name(master);
         }
         if (terminal.empty()) {
-            throw std::runtime_error("cannot open a pseudo-terminal");
+            throw failed("cannot open a pseudo-terminal");
         }
-        set_cloexec(master);
         // The terminal's settings are made before the program starts, on an end kept here.
-        input_watch = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+        input_watch = open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (input_watch < 0) {
-            throw std::runtime_error("cannot open a pseudo-terminal");
+            throw failed("cannot open a pseudo-terminal");
         }
-        set_cloexec(input_watch);
         termios settings{};
         tcgetattr(input_watch, &settings);
         if (options.plain_terminal) {
@@ -292,12 +381,12 @@ child_process_t::child_process_t(const child_options_t& options)
         if (options.input_file.empty()) {
             channel(in, false);
         } else if ((in[0] = open(options.input_file.c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
-            throw std::runtime_error("cannot open " + options.input_file);
+            throw failed("cannot open " + options.input_file);
         }
         if (options.output_file.empty()) {
             channel(out, options.output_by_write);
         } else if ((out[1] = open(options.output_file.c_str(), O_WRONLY | O_CLOEXEC)) < 0) {
-            throw std::runtime_error("cannot open " + options.output_file);
+            throw failed("cannot open " + options.output_file);
         }
         channel(err, options.errors_by_write);
     }
@@ -312,7 +401,7 @@ child_process_t::child_process_t(const child_options_t& options)
         in[0],    out[1],       err[1],      report[1]};
     pid = setup.start();
     if (pid < 0) {
-        throw std::runtime_error("cannot start a process");
+        throw failed("cannot start a process");
     }
     // The program runs once its end of the report closes on exec; an errno there says it did not.
     close(report[1]);

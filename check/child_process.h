@@ -179,5 +179,9 @@ std::string signal_name(int number);
 // How many processors this machine has.
 int processor_count();
 
+// As many programs as `wanted`, or fewer, as many as can be held at once within this process's
+// limit on open files.
+int programs_within_the_file_limit(int wanted);
+
 // A program's output with each \r\n as \n, as a program built for Windows ends its lines.
 std::string without_crlf(const std::string& text);

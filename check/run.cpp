@@ -5,11 +5,12 @@
 #include "report.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 
@@ -81,31 +82,60 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
             outcomes.push_back({&each, console, {}, ""});
         }
     }
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t k = next++; k < outcomes.size(); k = next++) {
-            outcome_t& outcome = outcomes[k];
-            const expected_t& wanted =
-                expected[static_cast<std::size_t>(outcome.dialogue - cases.data())];
-            outcome.result = converse(*outcome.dialogue, wanted, settings, outcome.console);
-        }
+    auto hold = [&](std::size_t k) {
+        outcome_t& outcome = outcomes[k];
+        const expected_t& wanted =
+            expected[static_cast<std::size_t>(outcome.dialogue - cases.data())];
+        outcome.result = converse(*outcome.dialogue, wanted, settings, outcome.console);
     };
     // The first alone, so that a program that cannot run at all is told once, not for each case.
-    if (!outcomes.empty()) {
-        next = 1;
-        outcomes[0].result =
-            converse(*outcomes[0].dialogue, expected[0], settings, outcomes[0].console);
-        if (!outcomes[0].result.start_error.empty()) {
-            return outcomes;
-        }
+    if (outcomes.empty()) {
+        return outcomes;
     }
+    hold(0);
+    if (!outcomes[0].result.start_error.empty()) {
+        return outcomes;
+    }
+    std::mutex lock;
+    std::deque<std::size_t> waiting;
+    for (std::size_t k = 1; k < outcomes.size(); ++k) {
+        waiting.push_back(k);
+    }
+    auto next = [&](std::size_t& k) {
+        std::lock_guard<std::mutex> held(lock);
+        if (waiting.empty()) {
+            return false;
+        }
+        k = waiting.front();
+        waiting.pop_front();
+        return true;
+    };
+    // Where the system will not start one more program at once (no descriptor, process or memory
+    // left), the case goes back to wait and its worker stops: the others go on, fewer at once.
+    auto work = [&] {
+        for (std::size_t k = 0; next(k);) {
+            try {
+                hold(k);
+            } catch (const std::exception&) {
+                std::lock_guard<std::mutex> held(lock);
+                waiting.push_front(k);
+                return;
+            }
+        }
+    };
     std::vector<std::thread> workers;
-    workers.reserve(static_cast<std::size_t>(request.jobs));
-    for (int k = 0; k < request.jobs; ++k) {
+    int jobs = programs_within_the_file_limit(request.jobs);
+    workers.reserve(static_cast<std::size_t>(jobs));
+    for (int k = 0; k < jobs; ++k) {
         workers.emplace_back(work);
     }
     for (std::thread& worker : workers) {
         worker.join();
+    }
+    // What every worker gave back, one at a time; a case that cannot be held even alone ends
+    // the run, with the reason.
+    for (std::size_t k = 0; next(k);) {
+        hold(k);
     }
     return outcomes;
 }
@@ -193,7 +223,13 @@ int run_checks(const request_t& request) {
         std::cerr << "dots-check: cannot run '" << request.program[0] << "': " << why << "\n";
         return 2;
     }
-    std::vector<outcome_t> outcomes = hold_all(request, cases, expected);
+    std::vector<outcome_t> outcomes;
+    try {
+        outcomes = hold_all(request, cases, expected);
+    } catch (const std::exception& error) {
+        std::cerr << "dots-check: cannot hold a case: " << error.what() << "\n";
+        return 2;
+    }
     // A case whose program could not be started has no verdict: no report, rather than one that
     // passes it. Most often the first case tells it, which then runs alone.
     for (const outcome_t& outcome : outcomes) {

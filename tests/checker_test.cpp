@@ -32,11 +32,13 @@ struct checked {
     int status;
 };
 
-// dots-check with these arguments, to its end.
+// dots-check with these arguments, to its end; started by `launcher`, where one is given.
 checked check(const std::vector<std::string>& arguments, std::chrono::seconds within = 120s,
-              const std::vector<std::string>& environment = {}) {
+              const std::vector<std::string>& environment = {},
+              const std::vector<std::string>& launcher = {}) {
     child_options_t options;
-    options.argv = {DOTS_CHECK_PATH};
+    options.argv = launcher;
+    options.argv.push_back(DOTS_CHECK_PATH);
 #ifdef DOTS_SANITIZED
     // The programs of this build start only with no limit on their memory: AddressSanitizer
     // reserves terabytes of address space.
@@ -278,6 +280,40 @@ TEST(checker, leaves_no_process_behind) {
         EXPECT_FALSE(running(pid)) << "the child " << pid << " was left behind";
     }
     EXPECT_GT(count, 0);
+}
+
+// Nothing but 0, 1 and 2 reaches a program: not the terminal's own descriptor once they are it,
+// not another case's pipes, made while this one's program started, and not what dots-check's
+// caller left open to it (7, here).
+TEST(checker, lets_no_descriptor_but_0_1_and_2_reach_the_program) {
+    if (access("/proc/self/fd", F_OK) != 0) {
+        GTEST_SKIP() << "no /proc/self/fd to look in";
+    }
+    std::string probe = "fd=3; while [ $fd -lt 1024 ]; do if [ -e /proc/$$/fd/$fd ]; then "
+                        "echo \"descriptor $fd\"; exit 9; fi; fd=$((fd + 1)); done; exec \"$0\"";
+    checked run = check({"--group", "dialogue", "--cases", "4", "--jobs", "8", "--", "/bin/sh",
+                         "-c", probe, DOTS_PATH},
+                        120s, {}, {"/bin/sh", "-c", "exec 7</dev/null; exec \"$@\"", "sh"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(" passed, 0 failed\n"), std::string::npos) << run.output;
+}
+
+// A program that the system will not start one more of, for want of descriptors, is no abort:
+// within the limit dots-check holds fewer at once, and where not even one fits it says so in a
+// line, with status 2.
+TEST(checker, holds_its_cases_within_the_limit_on_open_files) {
+    auto within = [](int files) {
+        return std::vector<std::string>{
+            "/bin/sh", "-c", "ulimit -n " + std::to_string(files) + "; exec \"$@\"", "sh"};
+    };
+    checked run = check({"--group", "dialogue", "--jobs", "100", DOTS_PATH}, 120s, {}, within(64));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find(" passed, 0 failed\n"), std::string::npos) << run.output;
+    checked none = check({"--group", "dialogue", DOTS_PATH}, 120s, {}, within(10));
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(text::starts_with(none.errors, "dots-check: cannot hold a case: ")) << none.errors;
+    EXPECT_TRUE(text::ends_with(none.errors, ": Too many open files\n")) << none.errors;
+    EXPECT_EQ(none.output, "");
 }
 
 struct refused_row {

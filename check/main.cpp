@@ -90,12 +90,13 @@ double seconds_of(const std::string& option, const std::string& text) {
     return value;
 }
 
-// A size in bytes, with K, M or G after it for 2^10, 2^20 or 2^30, of at least `least` bytes.
+// A size in bytes, with K, M, G or T after it, in either case, for 2^10, 2^20, 2^30 or 2^40, of
+// at least `least` bytes.
 long long size_of(const std::string& option, const std::string& text, long long least) {
     std::string digits = text;
     long long unit = 1;
     const std::pair<char, long long> units[] = {
-        {'K', 1LL << 10}, {'M', 1LL << 20}, {'G', 1LL << 30}};
+        {'K', 1LL << 10}, {'M', 1LL << 20}, {'G', 1LL << 30}, {'T', 1LL << 40}};
     for (const auto& [suffix, value] : units) {
         if (!digits.empty() && (digits.back() == suffix || digits.back() == suffix + 32)) {
             digits.pop_back();

@@ -365,6 +365,10 @@ const refused_row refusals[] = {
      {"--memory=1025G", DOTS_PATH},
      "dots-check: option '--memory' takes a size from 0 up to 1T, such as 256M, not '1025G'\n"
      "Try 'dots-check --help' for more information.\n"},
+    {"memory_above_1t_in_t",
+     {"--memory", "2t", DOTS_PATH},
+     "dots-check: option '--memory' takes a size from 0 up to 1T, such as 256M, not '2t'\n"
+     "Try 'dots-check --help' for more information.\n"},
     {"no_output_at_all",
      {"--max-output", "0", DOTS_PATH},
      "dots-check: option '--max-output' takes a size from 1 up to 1T, such as 256M, not '0'\n"
@@ -397,6 +401,27 @@ INSTANTIATE_TEST_SUITE_P(checker, refused, testing::ValuesIn(refusals),
                          [](const testing::TestParamInfo<refused_row>& info) {
                              return std::string(info.param.name);
                          });
+
+struct size_row {
+    const char* max_output;
+    const char* summary;
+};
+
+// dots writes 244 bytes in this case: a program that writes exactly the limit writes no more
+// than it; and a size takes its unit in either case, up to a T.
+const size_row sizes[] = {
+    {"244", "2 passed, 0 failed"}, {"243", "0 passed, 2 failed"}, {"1k", "2 passed, 0 failed"},
+    {"1K", "2 passed, 0 failed"},  {"1m", "2 passed, 0 failed"},  {"1t", "2 passed, 0 failed"},
+};
+
+TEST(checker, holds_output_to_its_size_to_the_byte) {
+    for (const size_row& row : sizes) {
+        SCOPED_TRACE(row.max_output);
+        checked run =
+            check({"--case", "work_1_count_0", "--max-output", row.max_output, DOTS_PATH});
+        EXPECT_NE(run.output.find(row.summary), std::string::npos) << run.output << run.errors;
+    }
+}
 
 // Python cannot start in 4 MiB of data; with no limit at all it passes.
 TEST(checker, holds_the_program_to_its_memory) {
@@ -505,6 +530,68 @@ TEST(checker, shows_both_transcripts_of_one_case) {
 
 // The reports, read back by the tools of their field; each names the version, the seed and the
 // consoles.
+// TAP's points numbered 1 to N in their order, as the plan says: prove takes other numbers, and
+// a stricter reader of TAP does not.
+TEST(checker, numbers_its_tap_points_as_its_plan_says) {
+    checked run = check({"--tap", "--group", "wrong-numbers", "--cases", "0", DOTS_PATH});
+    EXPECT_EQ(run.status, 0);
+    std::istringstream lines(run.output);
+    std::string plan;
+    int points = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (text::starts_with(line, "1..")) {
+            plan = line;
+        }
+        bool passed = text::starts_with(line, "ok ");
+        if (passed || text::starts_with(line, "not ok ")) {
+            ++points;
+            std::string number = std::to_string(points);
+            EXPECT_EQ(line.substr(passed ? 3 : 7, number.size() + 1), number + " ") << line;
+        }
+    }
+    EXPECT_GT(points, 0);
+    EXPECT_EQ(plan, "1.." + std::to_string(points));
+}
+
+// JUnit's XML holds what the program wrote as it is, escaped as XML needs: xmllint reads the
+// file, and gives back the text.
+TEST(checker, escapes_what_its_junit_report_holds) {
+    if (std::system("xmllint --version >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xmllint is missing";
+    }
+    scratch_folder folder;
+    std::string junit = folder.file("report.xml");
+    std::string odd = "a&b<c\"d'e>";
+    checked run = check({"--case", "work_1_count_0", "--junit", junit, "--", "/bin/sh", "-c",
+                         "printf '%s\\n' \"$0\"", odd});
+    EXPECT_EQ(run.status, 1) << run.errors;
+    std::string out = folder.file("out");
+    std::string query = "xmllint --xpath 'string(//failure)' '" + junit + "' >'" + out + "' 2>&1";
+    EXPECT_EQ(std::system(query.c_str()), 0) << contents(out);
+    EXPECT_NE(contents(out).find("a&b<c"), std::string::npos) << contents(out);
+}
+
+// A case scores nothing in results.json where it fails on either console, whichever was held
+// last: this program fails over pipes and passes on a terminal.
+TEST(checker, scores_a_case_by_both_its_consoles) {
+    if (std::string(DOTS_PYTHON).empty()) {
+        GTEST_SKIP() << "python3 is missing";
+    }
+    scratch_folder folder;
+    std::string results = folder.file("results.json");
+    checked run = check({"--case", "work_1_three_dots_as_in_the_readme", "--wait", "0.3",
+                         "--gradescope", results, fixture("dots_in_c_unflushed")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("1 passed, 1 failed"), std::string::npos) << run.output;
+    std::string out = folder.file("out");
+    std::string read = std::string(DOTS_PYTHON) +
+                       " -c \"import json, sys; r = json.load(open(sys.argv[1])); "
+                       "print([(t['score'], t['status']) for t in r['tests']], r['score'])\" '" +
+                       results + "' >'" + out + "' 2>&1";
+    EXPECT_EQ(std::system(read.c_str()), 0) << contents(out);
+    EXPECT_EQ(contents(out), "[(0, 'failed')] 0\n");
+}
+
 TEST(checker, reports_read_cleanly_by_the_tools_of_their_field) {
     if (std::system("prove --version >/dev/null 2>&1 && xmllint --version >/dev/null 2>&1") != 0 ||
         std::string(DOTS_PYTHON).empty()) {

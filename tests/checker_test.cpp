@@ -402,6 +402,45 @@ INSTANTIATE_TEST_SUITE_P(checker, refused, testing::ValuesIn(refusals),
                              return std::string(info.param.name);
                          });
 
+// A difference is shown in its line, cut around it with the caret under it, after the two lines
+// before it, in what dots writes and in what the program wrote.
+TEST(checker, shows_a_difference_after_the_two_lines_before_it) {
+    checked run = check({"--case", "work_1_a_sum_of_exactly_0_does_not_count", "--console", "pipes",
+                         fixture("dots_in_c_zero_counted")});
+    EXPECT_EQ(run.status, 1);
+    std::string before = "         1 \"Enter number of required work (1 or 2):Object is ready to "
+                         "so\"...\n"
+                         "         2 \"Object is ready to solving of second lab.\\n\"\n";
+    std::string caret = std::string(35, ' ') + "^\n";
+    EXPECT_NE(run.output.find("differs at line 3, column 52\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("    expected (dots):\n" + before +
+                              "         3 ...\"X[1]:Y[1]:X[2]:Y[2]:Dots not found.\\n\"\n" + caret),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("    actual:\n" + before +
+                              "         3 ...\"X[1]:Y[1]:X[2]:Y[2]:0 1 2 \\n\"\n" + caret),
+              std::string::npos)
+        << run.output;
+}
+
+// The page's link to a case whose input ends carries the end, so that the page replays it.
+TEST(checker, links_a_case_whose_input_ends_with_its_end) {
+    std::vector<std::string> python = {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py",
+                                       "hangs-at-the-end"};
+    if (python[0].empty()) {
+        GTEST_SKIP() << "no python3";
+    }
+    std::vector<std::string> arguments = {
+        "--case", "work_2_input_ends_before_entry_2", "--timeout", "1", "--console", "pipes",
+        "--page", "https://example.org/dots/"};
+    arguments.insert(arguments.end(), python.begin(), python.end());
+    checked run = check(arguments);
+    EXPECT_EQ(run.status, 1);
+    std::string link = page_link("https://example.org/dots/", {"2"}, true);
+    EXPECT_EQ(link.back(), '!');
+    EXPECT_NE(run.output.find("    in the page: " + link + "\n"), std::string::npos) << run.output;
+}
+
 struct size_row {
     const char* max_output;
     const char* summary;
@@ -499,6 +538,10 @@ TEST(checker, lists_and_saves_the_cases) {
     EXPECT_NE(listed.output.find("work_numbers_7_8_9\twrong-numbers\t\"7\" \"8\" \"9\" \"0\"\n"),
               std::string::npos)
         << listed.output;
+    // Generated cases are numbered from 001, as the replay lines name them.
+    checked generated = check({"--list", "--group", "wrong-numbers", "--cases", "1"});
+    EXPECT_NE(generated.output.find("\ngenerated_001_"), std::string::npos) << generated.output;
+    EXPECT_EQ(generated.output.find("generated_000"), std::string::npos) << generated.output;
     scratch_folder folder;
     checked saved = check({"--save", folder.file("cases"), "--case", "work_numbers_7_8_9"});
     EXPECT_EQ(saved.status, 0) << saved.errors;

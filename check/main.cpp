@@ -175,6 +175,10 @@ request_t read_arguments(int argc, char* argv[]) {
             std::cout << (argument == "--help" ? usage : "dots-check " DOTS_VERSION "\n");
             std::exit(std::cout.flush() ? 0 : 1);
         }
+        if (argument.size() > 1 && argument[0] == '-' && argument[1] != '-') {
+            // No short options: "-j4" is a mistyped option, not a program of that name.
+            refuse("unrecognized option '" + argument + "'");
+        }
         if (argument.compare(0, 2, "--") != 0) {
             break;
         }

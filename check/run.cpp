@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -55,9 +56,30 @@ bool write_file(const std::string& path, const std::string& text) {
     return true;
 }
 
+// A report's file, tried before any case is held, so that a run of minutes is not lost to a file
+// that cannot be written: opened to add to, which keeps what it holds, and removed again where
+// the try made it.
+bool writable(const std::string& path) {
+    bool there = std::ifstream(path).good();
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    if (!file) {
+        std::cerr << "dots-check: cannot write '" << path << "': " << std::strerror(errno) << "\n";
+        return false;
+    }
+    file.close();
+    if (!there) {
+        std::remove(path.c_str());
+    }
+    return true;
+}
+
 bool save_cases(const std::string& folder, const std::vector<case_t>& cases,
                 const std::vector<expected_t>& expected) {
-    mkdir(folder.c_str(), 0777);
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        std::cerr << "dots-check: cannot make the folder '" << folder
+                  << "': " << std::strerror(errno) << "\n";
+        return false;
+    }
     for (std::size_t k = 0; k < cases.size(); ++k) {
         std::string input;
         for (const std::string& entry : cases[k].entries) {
@@ -201,6 +223,10 @@ int run_checks(const request_t& request) {
                       << '\n';
         }
         return std::cout.flush() ? 0 : 1;
+    }
+    if ((!request.junit.empty() && !writable(request.junit)) ||
+        (!request.gradescope.empty() && !writable(request.gradescope))) {
+        return 2;
     }
     std::vector<expected_t> expected;
     expected.reserve(cases.size());

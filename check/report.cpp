@@ -25,9 +25,12 @@ std::string tally(const std::vector<outcome_t>& outcomes) {
            " failed";
 }
 
-std::string xml_escaped(const std::string& text) {
+// A text as XML holds it, line ends and all: its own special characters escaped, and each byte
+// that XML cannot hold, or that may not be UTF-8, written \xhh.
+std::string xml_text(const std::string& text) {
     std::string escaped;
-    for (char c : printable(text)) {
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
         switch (c) {
         case '&':
             escaped += "&amp;";
@@ -42,10 +45,21 @@ std::string xml_escaped(const std::string& text) {
             escaped += "&quot;";
             break;
         default:
-            escaped += c;
+            if ((byte < 0x20 && c != '\n' && c != '\t') || byte >= 0x7f) {
+                char hex[8];
+                static_cast<void>(std::snprintf(hex, sizeof hex, "\\x%02x", byte));
+                escaped += hex;
+            } else {
+                escaped += c;
+            }
         }
     }
     return escaped;
+}
+
+// A name or a line, such as a program's, that may hold any byte, on one line.
+std::string xml_escaped(const std::string& text) {
+    return xml_text(printable(text));
 }
 
 // A JSON string; every byte is printable ASCII by then, but for the line ends.
@@ -161,7 +175,7 @@ std::string junit_testcase(const run_t& run, const outcome_t& outcome) {
         text += lines[line] + "\n";
     }
     return testcase + ">\n      <failure message=\"" + xml_escaped(lines[0]) + "\" type=\"" +
-           name_of(outcome.result.verdict) + "\">" + xml_escaped(text) +
+           name_of(outcome.result.verdict) + "\">" + xml_text(text) +
            "</failure>\n    </testcase>\n";
 }
 

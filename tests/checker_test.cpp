@@ -609,8 +609,8 @@ TEST(checker, numbers_its_tap_points_as_its_plan_says) {
     EXPECT_EQ(plan, "1.." + std::to_string(points));
 }
 
-// JUnit's XML holds what the program wrote as it is, escaped as XML needs: xmllint reads the
-// file, and gives back the text.
+// JUnit's XML holds a failure as the report for people shows it, line by line, escaped only as
+// XML needs: xmllint reads the file, and gives back the text.
 TEST(checker, escapes_what_its_junit_report_holds) {
     if (std::system("xmllint --version >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xmllint is missing";
@@ -624,7 +624,12 @@ TEST(checker, escapes_what_its_junit_report_holds) {
     std::string out = folder.file("out");
     std::string query = "xmllint --xpath 'string(//failure)' '" + junit + "' >'" + out + "' 2>&1";
     EXPECT_EQ(std::system(query.c_str()), 0) << contents(out);
-    EXPECT_NE(contents(out).find("a&b<c"), std::string::npos) << contents(out);
+    // The failure's lines as the report for people has them, each on a line of its own.
+    std::string failure = contents(out);
+    EXPECT_NE(failure.find("\nexpected (dots):\n"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("\nactual:\n"), std::string::npos) << failure;
+    EXPECT_NE(failure.find(" \"a&b<c\\\"d'e>\\n\"\n"), std::string::npos) << failure;
+    EXPECT_NE(run.output.find(" \"a&b<c\\\"d'e>\\n\"\n"), std::string::npos) << run.output;
 }
 
 // A case scores nothing in results.json where it fails on either console, whichever was held

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <limits>
 #include <mutex>
 #include <poll.h>
@@ -124,6 +125,27 @@ std::string terminal_name(int master) {
     std::lock_guard<std::mutex> lock(one_at_a_time);
     const char* name = ptsname(master);
     return name == nullptr ? "" : name;
+}
+
+// Why execve refused `path`. A script found whose #! line names an interpreter that is not there
+// fails as if the script were missing: the interpreter is named, rather than that.
+std::string why_not_run(const std::string& path, int error) {
+    std::string why = std::strerror(error);
+    if (error != ENOENT) {
+        return why;
+    }
+    std::ifstream script(path, std::ios::binary);
+    std::string first;
+    if (!std::getline(script, first) || first.compare(0, 2, "#!") != 0) {
+        return why;
+    }
+    std::size_t start = first.find_first_not_of(" \t", 2);
+    std::size_t end = first.find_first_of(" \t\r", start);
+    if (start == std::string::npos) {
+        return why;
+    }
+    return "its interpreter '" + first.substr(start, end - start) +
+           "', named by its #! line: " + why;
 }
 
 std::vector<char*> pointers_to(std::vector<std::string>& words) {
@@ -412,7 +434,7 @@ child_process_t::child_process_t(const child_options_t& options)
     } while (told < 0 && errno == EINTR);
     close(report[0]);
     if (told == static_cast<ssize_t>(sizeof exec_error)) {
-        not_started = std::strerror(exec_error);
+        not_started = why_not_run(path, exec_error);
         reap(true);
     }
     if (err[0] >= 0) {

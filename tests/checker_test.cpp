@@ -530,6 +530,20 @@ TEST(checker, links_to_a_run_as_the_page_makes_them) {
               "https://example.org/dots/#v1:2:ff248b00:a,");
 }
 
+// A script whose #! line names an interpreter that is not there: the interpreter is told, not the
+// script, which is there.
+TEST(checker, names_the_missing_interpreter_of_a_script) {
+    scratch_folder folder;
+    std::string path = folder.file("script");
+    std::ofstream(path) << "#!/nonexistent/python3 -u\nprint('Enter number')\n";
+    chmod(path.c_str(), 0755);
+    checked run = check({path});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "dots-check: cannot run '" + path +
+                              "': its interpreter '/nonexistent/python3', named by its #! line: No "
+                              "such file or directory\n");
+}
+
 // A program that the system stops starting after the first case, as a full machine may: no
 // report, rather than one in which the cases it never ran pass.
 TEST(checker, refuses_a_program_that_stops_starting) {

@@ -68,7 +68,7 @@ bool writable(const std::string& path) {
     }
     file.close();
     if (!there) {
-        std::remove(path.c_str());
+        static_cast<void>(std::remove(path.c_str()));
     }
     return true;
 }

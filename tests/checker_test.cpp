@@ -291,8 +291,8 @@ TEST(checker, lets_no_descriptor_but_0_1_and_2_reach_the_program) {
     }
     std::string probe = "fd=3; while [ $fd -lt 1024 ]; do if [ -e /proc/$$/fd/$fd ]; then "
                         "echo \"descriptor $fd\"; exit 9; fi; fd=$((fd + 1)); done; exec \"$0\"";
-    checked run = check({"--group", "dialogue", "--cases", "4", "--jobs", "8", "--", "/bin/sh",
-                         "-c", probe, DOTS_PATH},
+    checked run = check({"--group", "dialogue", "--cases", "4", "--jobs", "8", "--wait", "30",
+                         "--timeout", "30", "--", "/bin/sh", "-c", probe, DOTS_PATH},
                         120s, {}, {"/bin/sh", "-c", "exec 7</dev/null; exec \"$@\"", "sh"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(" passed, 0 failed\n"), std::string::npos) << run.output;
@@ -306,7 +306,10 @@ TEST(checker, holds_its_cases_within_the_limit_on_open_files) {
         return std::vector<std::string>{
             "/bin/sh", "-c", "ulimit -n " + std::to_string(files) + "; exec \"$@\"", "sh"};
     };
-    checked run = check({"--group", "dialogue", "--jobs", "100", DOTS_PATH}, 120s, {}, within(64));
+    // Waits that a loaded machine cannot run out, since the verdicts are not what is tested.
+    checked run = check({"--group", "dialogue", "--cases", "0", "--jobs", "100", "--wait", "30",
+                         "--timeout", "30", DOTS_PATH},
+                        120s, {}, within(64));
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.output.find(" passed, 0 failed\n"), std::string::npos) << run.output;
     checked none = check({"--group", "dialogue", DOTS_PATH}, 120s, {}, within(10));

@@ -9,6 +9,8 @@
 #include <limits>
 #include <mutex>
 #include <poll.h>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -16,8 +18,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #if defined(__linux__)
+#include <dirent.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #endif
 
@@ -74,6 +79,24 @@ int open_terminal_master() {
     }
     return master;
 #endif
+}
+
+// The programs started and not yet reaped, each the leader of its group, so that a signal that
+// ends dots-check ends them first. A program is started and entered under the lock, and nothing
+// is started once the ending has begun.
+std::mutex programs_lock;
+std::set<pid_t> running_programs;
+bool ending = false;
+
+const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t ending_signal_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int each : ending_signals) {
+        sigaddset(&set, each);
+    }
+    return set;
 }
 
 int millis_until(child_process_t::clock::time_point deadline) {
@@ -180,6 +203,11 @@ struct child_setup_t {
 
     [[noreturn]] void run() const {
         static_cast<void>(std::signal(SIGPIPE, options->sigpipe_ignored ? SIG_IGN : SIG_DFL));
+        // The signals that dots-check's own thread waits for are blocked in the others, and a
+        // program would inherit that.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         // A session and process group of its own, so that a stop reaches all it started, and, on
         // a terminal, that terminal as its controlling one, as a shell gives.
         if (setsid() < 0) {
@@ -311,6 +339,105 @@ std::string signal_name(int number) {
     return "signal " + std::to_string(number);
 }
 
+namespace {
+
+// This process's children that are not programs it started: on Linux, as a subreaper, every
+// process that a program left behind in a session of its own comes here once its parent ends.
+std::vector<pid_t> orphans() {
+    std::vector<pid_t> found;
+#if defined(__linux__)
+    DIR* all = opendir("/proc");
+    if (all == nullptr) {
+        return found;
+    }
+    std::string self = std::to_string(getpid());
+    while (dirent* entry = readdir(all)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') {
+            continue;
+        }
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // "PID (NAME) STATE PPID ...", where NAME may hold spaces and parentheses.
+        std::size_t after_name = line.rfind(") ");
+        if (after_name == std::string::npos) {
+            continue;
+        }
+        std::string state;
+        std::string parent;
+        std::istringstream(line.substr(after_name + 2)) >> state >> parent;
+        pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
+        if (parent == self && running_programs.count(pid) == 0) {
+            found.push_back(pid);
+        }
+    }
+    closedir(all);
+#endif
+    return found;
+}
+
+// Ends every orphan and what it started, until none is left; the number that were still running.
+int end_orphans() {
+    int ended = 0;
+    for (std::vector<pid_t> found = orphans(); !found.empty(); found = orphans()) {
+        for (pid_t orphan : found) {
+            int how = 0;
+            if (waitpid(orphan, &how, WNOHANG) == orphan) {
+                continue; // it had ended already
+            }
+            kill(-orphan, SIGKILL);
+            kill(orphan, SIGKILL);
+            while (waitpid(orphan, &how, 0) < 0 && errno == EINTR) {
+            }
+            ++ended;
+        }
+    }
+    return ended;
+}
+
+} // namespace
+
+void end_programs_on_signals() {
+    // A program that stops reading must show up as a failed write, not end dots-check.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+#if defined(__linux__)
+    // What a program starts in a session of its own escapes the stop of its group; as a
+    // subreaper this process gets it back once its parent ends, and can end it.
+    static_cast<void>(prctl(PR_SET_CHILD_SUBREAPER, 1));
+#endif
+    // Blocked in every thread but one, which waits for them: a handler could do little that is
+    // safe, and this thread may take locks and read /proc.
+    sigset_t set = ending_signal_set();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+        int caught = 0;
+        while (sigwait(&set, &caught) != 0) {
+        }
+        std::lock_guard<std::mutex> lock(programs_lock);
+        ending = true;
+        for (pid_t program : running_programs) {
+            kill(-program, SIGKILL);
+            kill(program, SIGKILL);
+        }
+        for (pid_t program : running_programs) {
+            while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        running_programs.clear();
+        end_orphans();
+        // Then the signal's own end, as the caller expects of it.
+        static_cast<void>(std::signal(caught, SIG_DFL));
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        raise(caught);
+        _exit(128 + caught);
+    }).detach();
+}
+
+int end_what_programs_left() {
+    std::lock_guard<std::mutex> lock(programs_lock);
+    return end_orphans();
+}
+
 int processor_count() {
     long count = sysconf(_SC_NPROCESSORS_ONLN);
     return count > 0 ? static_cast<int>(count) : 1;
@@ -340,8 +467,6 @@ std::string without_crlf(const std::string& text) {
 child_process_t::child_process_t(const child_options_t& options)
     : on_terminal(options.console == console_kind::terminal), output_limit(options.output_limit),
       errors_limit(options.errors_limit) {
-    // A program that stops reading must show up here as a failed write, not end the caller.
-    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
     std::string why;
     std::string path = program_path(options.argv.empty() ? "" : options.argv[0], why);
     if (path.empty()) {
@@ -421,9 +546,13 @@ child_process_t::child_process_t(const child_options_t& options)
     child_setup_t setup{
         &options, path.c_str(), argv.data(), envp.data(), on_terminal ? terminal.c_str() : nullptr,
         in[0],    out[1],       err[1],      report[1]};
-    pid = setup.start();
-    if (pid < 0) {
-        throw failed("cannot start a process");
+    {
+        std::lock_guard<std::mutex> lock(programs_lock);
+        pid = ending ? -1 : setup.start();
+        if (pid < 0) {
+            throw failed("cannot start a process");
+        }
+        running_programs.insert(pid);
     }
     // The program runs once its end of the report closes on exec; an errno there says it did not.
     close(report[1]);
@@ -562,6 +691,10 @@ void child_process_t::reap(bool wait) {
         got = wait4(pid, &how, wait ? 0 : WNOHANG, &usage);
     } while (got < 0 && errno == EINTR);
     if (got == pid) {
+        {
+            std::lock_guard<std::mutex> lock(programs_lock);
+            running_programs.erase(pid);
+        }
         reaped = true;
         peak_kib = usage.ru_maxrss;
         status = WIFEXITED(how) ? WEXITSTATUS(how) : -1;
@@ -642,13 +775,20 @@ bool child_process_t::wait_for_end(clock::time_point deadline) {
     return ended_in_time || reaped;
 }
 
+void child_process_t::send_signal(int number) {
+    if (pid > 0 && !reaped) {
+        kill(pid, number);
+    }
+}
+
 void child_process_t::stop() {
     if (pid > 0 && !reaped) {
         // The whole group: whatever the program started goes with it.
         kill(-pid, SIGKILL);
         kill(pid, SIGKILL);
         reap(true);
-    } else if (pid > 0) {
-        kill(-pid, SIGKILL);
+    } else if (pid > 0 && kill(-pid, SIGKILL) == 0) {
+        // The program has ended and been reaped: whatever took the signal, it started.
+        group_outlived = true;
     }
 }

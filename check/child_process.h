@@ -96,6 +96,12 @@ class child_process_t {
     bool wait_for_end(clock::time_point deadline);
     // Stops the program and every process in its group.
     void stop();
+    // Sends the program alone a signal, as a person's Ctrl-C or a time-out of its caller would.
+    void send_signal(int number);
+    // Whether a stop after the program had ended found processes of its group still running.
+    bool left_running() const {
+        return group_outlived;
+    }
 
     bool ended() const {
         return reaped;
@@ -167,6 +173,7 @@ class child_process_t {
     int ending_signal = 0;
     long peak_kib = 0;
     long unread = 0;
+    bool group_outlived = false;
 };
 
 // The path that execvp would run for `name`, or empty where there is none, with the reason in
@@ -175,6 +182,14 @@ std::string program_path(const std::string& name, std::string& why);
 
 // The name of a signal, such as "SIGSEGV", or "signal 40".
 std::string signal_name(int number);
+
+// Makes SIGINT, SIGTERM and SIGHUP end every program started, with what they started, before
+// they end this process as they would; ignores SIGPIPE. Called once, before any other thread.
+void end_programs_on_signals();
+
+// Ends what the programs left running, on Linux even in sessions of their own, once every
+// program has been stopped; the number of processes that were still running.
+int end_what_programs_left();
 
 // How many processors this machine has.
 int processor_count();

@@ -101,6 +101,7 @@ class conversation_t {
         }
         bool ended = child.ended();
         child.stop();
+        result.left_running = ended && child.left_running();
         child.wait_for_end(clock::now() + std::chrono::seconds(1));
         look();
         judge(ended, in_time);

@@ -56,6 +56,8 @@ struct result_t {
     std::string output;
     std::vector<sent_entry_t> sent;
     double seconds = 0;
+    // Whether processes it started still ran once it had ended, and were stopped with its group.
+    bool left_running = false;
     // Why the program could not be run at all, if it could not.
     std::string start_error;
 };

@@ -213,5 +213,6 @@ request_t read_arguments(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    end_programs_on_signals();
     return run_checks(read_arguments(argc, argv));
 }

@@ -11,6 +11,33 @@ std::string printable(const std::string& text) {
     return shown.substr(1, shown.size() - 2);
 }
 
+// A word as a shell takes it back: as it is where it holds nothing the shell reads, else between
+// single quotes, each of its own as '\''. A byte outside printable ASCII, which a line of the
+// report cannot hold, stays \xhh.
+std::string shell_word(const std::string& word) {
+    const std::string plain =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./-=:,+@%";
+    if (!word.empty() && word.find_first_not_of(plain) == std::string::npos) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (char c : word) {
+        auto byte = static_cast<unsigned char>(c);
+        quoted += c == '\''                     ? std::string("'\\''")
+                  : byte >= 0x20 && byte < 0x7f ? std::string(1, c)
+                                                : printable(std::string(1, c));
+    }
+    return quoted + "'";
+}
+
+std::string shell_command_of(const std::vector<std::string>& program) {
+    std::string command;
+    for (const std::string& word : program) {
+        command += (command.empty() ? "" : " ") + shell_word(word);
+    }
+    return command;
+}
+
 std::string test_name(const outcome_t& outcome) {
     return outcome.dialogue->name + " (" + name_of(outcome.dialogue->group) + ", " +
            name_of(outcome.console) + ")";
@@ -83,7 +110,7 @@ std::vector<std::string> lines_of(const run_t& run, const outcome_t& outcome) {
     // The details are printable already: each text from the program is made visible in them.
     lines.insert(lines.end(), outcome.result.details.begin(), outcome.result.details.end());
     lines.push_back("replay: " + run.replay + " " + outcome.dialogue->name + " " +
-                    command_of(run.program));
+                    shell_command_of(run.program));
     if (!outcome.link.empty()) {
         lines.push_back("in the page: " + outcome.link);
     }
@@ -132,6 +159,9 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
             report += "    " + lines[k] + "\n";
         }
     }
+    for (const std::string& note : run.notes) {
+        report += "note: " + note + "\n";
+    }
     return report + tally(outcomes) + "\n";
 }
 
@@ -153,6 +183,9 @@ std::string tap_report(const run_t& run, const std::vector<outcome_t>& outcomes)
             report += "    " + lines[line] + "\n";
         }
         report += "  ...\n";
+    }
+    for (const std::string& note : run.notes) {
+        report += "# note: " + note + "\n";
     }
     return report + "# " + tally(outcomes) + "\n";
 }
@@ -258,7 +291,11 @@ std::string gradescope_report(const run_t& run, const std::vector<outcome_t>& ou
                  ", \"max_score\": 1, \"status\": " + (passed ? "\"passed\"" : "\"failed\"") +
                  ", \"output\": " + json_string(output) + "}";
     }
-    return "{\n  \"score\": " + std::to_string(score) +
-           ",\n  \"output\": " + json_string(heading(run) + "\n" + tally(outcomes) + "\n") +
+    std::string notes_text;
+    for (const std::string& note : run.notes) {
+        notes_text += "note: " + note + "\n";
+    }
+    return "{\n  \"score\": " + std::to_string(score) + ",\n  \"output\": " +
+           json_string(heading(run) + "\n" + notes_text + tally(outcomes) + "\n") +
            ",\n  \"tests\": [\n" + tests + "\n  ]\n}\n";
 }

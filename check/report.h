@@ -17,6 +17,8 @@ struct run_t {
     std::vector<console_kind> consoles;
     // The command that replays a case, but for the case's name: "dots-check --seed N ... --case".
     std::string replay;
+    // What the run itself has to tell, such as processes a program left running.
+    std::vector<std::string> notes;
 };
 
 // One case held on one console, and how it went.

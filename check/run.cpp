@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -178,12 +179,68 @@ std::string transcripts(const request_t& request, const case_t& dialogue,
     return shown + "\n";
 }
 
+// A size as the options take it, in the largest unit that holds it whole: 65536 as 64K.
+std::string size_text(long long bytes) {
+    const char* const units[] = {"K", "M", "G", "T"};
+    std::string unit;
+    for (const char* next : units) {
+        if (bytes == 0 || bytes % 1024 != 0) {
+            break;
+        }
+        bytes /= 1024;
+        unit = next;
+    }
+    return std::to_string(bytes) + unit;
+}
+
+// The options that change a verdict, where they are not the defaults, so that a case replayed
+// is held as the run held it.
+std::string verdict_options(const settings_t& settings) {
+    const settings_t defaults;
+    // The fewest digits that read back as the same number.
+    auto seconds = [](double value) {
+        char text[32];
+        for (int digits = 1; digits <= 17; ++digits) {
+            static_cast<void>(std::snprintf(text, sizeof text, "%.*g", digits, value));
+            if (std::strtod(text, nullptr) == value) {
+                break;
+            }
+        }
+        return std::string(text);
+    };
+    std::string options;
+    if (settings.wait != defaults.wait) {
+        options += " --wait " + seconds(settings.wait);
+    }
+    if (settings.timeout != defaults.timeout) {
+        options += " --timeout " + seconds(settings.timeout);
+    }
+    if (settings.memory != defaults.memory) {
+        options += " --memory " + size_text(settings.memory);
+    }
+    if (settings.max_output != defaults.max_output) {
+        options += " --max-output " + size_text(static_cast<long long>(settings.max_output));
+    }
+    if (settings.crlf) {
+        options += " --crlf";
+    }
+    return options;
+}
+
 // The report on standard output and in the files asked for; the exit status of the run.
 int report_on(const request_t& request, const std::vector<case_t>& cases,
-              std::vector<outcome_t>& outcomes) {
-    run_t run{DOTS_VERSION, request.program, request.seed, request.consoles, ""};
+              std::vector<outcome_t>& outcomes, int orphans_ended) {
+    run_t run{DOTS_VERSION, request.program, request.seed, request.consoles, "", {}};
+    auto left = std::count_if(outcomes.begin(), outcomes.end(),
+                              [](const outcome_t& outcome) { return outcome.result.left_running; });
+    if (left > 0 || orphans_ended > 0) {
+        run.notes.push_back("the program left processes running: in the process groups of " +
+                            std::to_string(left) + " dialogues, and " +
+                            std::to_string(orphans_ended) +
+                            " in sessions of their own; dots-check ended them");
+    }
     run.replay = "dots-check --seed " + std::to_string(request.seed) + " --cases " +
-                 std::to_string(request.generated) + " --case";
+                 std::to_string(request.generated) + verdict_options(request.settings) + " --case";
     for (outcome_t& outcome : outcomes) {
         if (!request.page.empty() && outcome.result.verdict != verdict_t::pass) {
             outcome.link =
@@ -265,5 +322,5 @@ int run_checks(const request_t& request) {
             return 2;
         }
     }
-    return report_on(request, cases, outcomes);
+    return report_on(request, cases, outcomes, end_what_programs_left());
 }

@@ -5,10 +5,12 @@
 // prove for TAP, xmllint for JUnit's XML, python3's json for Gradescope's results.json.
 #include "child_process.h"
 #include "dialogue_text.h"
+#include "dots_process.h"
 #include "page_link.h"
 #include "scratch_folder.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -255,15 +257,23 @@ std::string contents(const std::string& path) {
 // Whether a process of this pid is still there, a zombie not counted.
 // Whether the process still runs some seconds on: one that has been killed may take a moment,
 // on a busy machine, to be scheduled and end, while one that was left sleeps for a minute.
-bool running(const std::string& pid) {
-    for (int tries = 0; tries < 50; ++tries) {
+// Whether the process still runs after `within`; a zombie has ended.
+bool running(const std::string& pid, std::chrono::milliseconds within = 5s) {
+    for (auto until = std::chrono::steady_clock::now() + within;;) {
         std::string status = contents("/proc/" + pid + "/status");
         if (status.empty() || status.find("State:\tZ") != std::string::npos) {
             return false;
         }
+        if (std::chrono::steady_clock::now() > until) {
+            return true;
+        }
         std::this_thread::sleep_for(100ms);
     }
-    return true;
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+    std::istringstream words(text);
+    return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
 }
 
 // A program that starts a child that sleeps for a minute: when dots-check ends, neither is left.
@@ -280,6 +290,59 @@ TEST(checker, leaves_no_process_behind) {
         EXPECT_FALSE(running(pid)) << "the child " << pid << " was left behind";
     }
     EXPECT_GT(count, 0);
+}
+
+// The same child in a session of its own, out of the reach of its program's group: ended too,
+// and told.
+TEST(checker, ends_what_a_program_leaves_in_a_session_of_its_own) {
+    scratch_folder folder;
+    std::string pids = folder.file("pids");
+    checked run = check({"--case", "work_2_two_dots", "--console", "pipes", "--",
+                         fixture("dots_in_c_leaves_a_session")},
+                        120s, {"DOTS_CHECK_CHILD_PID=" + pids});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\nnote: the program left processes running: "), std::string::npos)
+        << run.output;
+    std::vector<std::string> started = words_of(contents(pids));
+    EXPECT_FALSE(started.empty());
+    for (const std::string& pid : started) {
+        EXPECT_FALSE(running(pid)) << pid << " was left behind";
+    }
+}
+
+// A teacher's Ctrl-C, a closed terminal or a CI job's time-out: dots-check ends with the signal,
+// and every program it started, with what they started in sessions of their own, is gone
+// within 3 s. The program, a shell, sleeps once its dialogue is over, as one that hangs.
+TEST(checker, ends_every_program_when_it_is_ended) {
+    for (int ending : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal_name(ending));
+        scratch_folder folder;
+        std::string pids = folder.file("pids");
+        child_options_t options;
+        options.argv = {DOTS_CHECK_PATH,
+                        "--timeout",
+                        "60",
+                        "--",
+                        "/bin/sh",
+                        "-c",
+                        "echo $$ >>\"$DOTS_CHECK_CHILD_PID\"; \"$0\"; sleep 60",
+                        fixture("dots_in_c_leaves_a_session")};
+        options.environment = {"DOTS_CHECK_CHILD_PID=" + pids};
+        child_process_t checker(options);
+        // Once the shell, the program and its child have started.
+        auto until = child_process_t::clock::now() + patience;
+        while (words_of(contents(pids)).size() < 3 && child_process_t::clock::now() < until) {
+            checker.pump(child_process_t::clock::now() + 20ms, [] { return false; });
+        }
+        checker.send_signal(ending);
+        ASSERT_TRUE(checker.wait_for_end(child_process_t::clock::now() + patience));
+        EXPECT_EQ(checker.signal(), ending) << checker.output() << checker.errors();
+        std::vector<std::string> started = words_of(contents(pids));
+        EXPECT_EQ(started.size(), 3U);
+        for (const std::string& pid : started) {
+            EXPECT_FALSE(running(pid, 3s)) << pid << " still runs";
+        }
+    }
 }
 
 // Nothing but 0, 1 and 2 reaches a program: not the terminal's own descriptor once they are it,

@@ -3,6 +3,7 @@
 #include "dialogue_text.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace {
+
+// A program under test that stops reading must fail the test's write, not end the tests.
+[[maybe_unused]] const bool ignoring_sigpipe = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 
 // Far more than any run of dots may print; past it the run is stopped rather than read on.
 constexpr std::size_t output_limit = 16 << 20;

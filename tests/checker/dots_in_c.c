@@ -7,6 +7,8 @@
  *   CRASHES          a count above 100 ends it with SIGSEGV
  *   ENDLESS_OUTPUT   work 2 asks again for ever once the input has ended
  *   LEAVES_A_CHILD   a child that sleeps, left behind; its pid goes to $DOTS_CHECK_CHILD_PID
+ *   LEAVES_A_SESSION the same child in a session of its own, out of the program's group; the
+ *                    program's own pid goes to the file too
  *   CRLF             every line ended with \r\n, as a Windows build writes it
  */
 #define _POSIX_C_SOURCE 200809L
@@ -139,9 +141,12 @@ static void second_work(void) {
 }
 
 int main(void) {
-#ifdef LEAVES_A_CHILD
+#if defined(LEAVES_A_CHILD) || defined(LEAVES_A_SESSION)
     pid_t child = fork();
     if (child == 0) {
+#ifdef LEAVES_A_SESSION
+        setsid();
+#endif
         sleep(60);
         _exit(0);
     }
@@ -149,6 +154,9 @@ int main(void) {
     FILE* file = record ? fopen(record, "a") : NULL;
     if (file) {
         fprintf(file, "%d\n", (int)child);
+#ifdef LEAVES_A_SESSION
+        fprintf(file, "%d\n", (int)getpid());
+#endif
         fclose(file);
     }
 #endif

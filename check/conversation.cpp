@@ -97,7 +97,7 @@ class conversation_t {
         child.pump(clock::now() + seconds(settings.timeout),
                    [&] { return child.ended() || child.output_past_limit() || differs(); });
         if (differs() && !child.ended()) {
-            settle();
+            settle(difference());
         }
         bool ended = child.ended();
         child.stop();
@@ -124,12 +124,20 @@ class conversation_t {
     }
 
     // Once the program has gone wrong, what it writes at once is kept too, for the report and
-    // the transcript: until it ends, or writes nothing more for a moment, as it waits for input.
-    void settle() {
+    // the transcript: the two lines after the one that differs, until it ends, or until it
+    // writes nothing more for a moment, as it waits for input. The report then shows the same
+    // lines on every run of a program that writes them without waiting.
+    void settle(std::size_t at) {
+        auto lines_after = [&] {
+            look();
+            return std::count(shown.begin() + static_cast<long>(std::min(at, shown.size())),
+                              shown.end(), '\n');
+        };
         auto until = clock::now() + std::chrono::milliseconds(250);
-        for (std::size_t before = child.output().size(); !child.ended() && clock::now() < until;
+        for (std::size_t before = child.output().size();
+             !child.ended() && lines_after() < 3 && clock::now() < until;
              before = child.output().size()) {
-            if (!child.pump(std::min(until, clock::now() + std::chrono::milliseconds(20)),
+            if (!child.pump(std::min(until, clock::now() + std::chrono::milliseconds(50)),
                             [&] { return child.ended() || child.output().size() > before; })) {
                 break;
             }
@@ -190,6 +198,8 @@ class conversation_t {
     }
 
     void judge(bool ended, bool in_time);
+    std::string entries_before(std::size_t at) const;
+    std::size_t first_entry_unread() const;
     void tell_difference(std::size_t at);
     void tell_early_end();
     void tell_errors();
@@ -208,15 +218,21 @@ class conversation_t {
 void conversation_t::judge(bool ended, bool in_time) {
     bool whole = !held_only_up_to_the_failure(dialogue.group);
     std::size_t at = difference();
-    if (child.output_past_limit()) {
+    // Each branch reads only what the program wrote, how it ended and what it left unread, never
+    // which of it and the checker came first: a program that does the same on the same input is
+    // told the same on every run. Its first wrong byte decides, where it came before the cap on
+    // output, however fast the program goes on writing after it.
+    std::size_t reached_last_wait =
+        expected.waits.empty() ? 0 : std::min(expected.waits.back(), expected.held);
+    if (at != std::string::npos && at < settings.max_output) {
+        tell_difference(at);
+    } else if (child.output_past_limit()) {
         result.verdict = verdict_t::too_much_output;
         result.summary = "too much output: more than " + std::to_string(settings.max_output) +
                          " bytes, where it was stopped";
         result.details.push_back("the last of it:");
         std::string tail = shown.substr(shown.size() > 200 ? shown.size() - 200 : 0);
         result.details.push_back("  " + visible(tail));
-    } else if (at != std::string::npos) {
-        tell_difference(at);
     } else if (!ended) {
         result.verdict = verdict_t::hung;
         result.summary = "hung: it did not end within " + seconds_text(settings.timeout) +
@@ -224,8 +240,8 @@ void conversation_t::judge(bool ended, bool in_time) {
         result.details.push_back("its output ends: " +
                                  visible(shown.substr(shown.size() > 80 ? shown.size() - 80 : 0)));
     } else if (child.signal() == 0 && shown.size() < expected.held &&
-               result.sent.size() == expected.waits.size()) {
-        // Every entry went, and the output stops short of dots's.
+               shown.size() >= reached_last_wait) {
+        // It had every entry, and its output stops short of dots's.
         tell_difference(shown.size());
     } else if (child.signal() != 0 || shown.size() < expected.held ||
                (whole &&
@@ -250,17 +266,22 @@ void conversation_t::judge(bool ended, bool in_time) {
     }
 }
 
+// The entries that dots takes before it writes the byte at `at`, in the report's form.
+std::string conversation_t::entries_before(std::size_t at) const {
+    std::string shown_entries;
+    for (std::size_t k = 0; k < expected.waits.size() && expected.waits[k] <= at; ++k) {
+        shown_entries += (shown_entries.empty() ? "" : " ") + visible(dialogue.entries[k]);
+    }
+    return shown_entries.empty() ? "none" : shown_entries;
+}
+
 void conversation_t::tell_difference(std::size_t at) {
     result.verdict = verdict_t::differs;
     place_t where = place_of(expected.output, at);
     result.summary = "differs at line " + std::to_string(where.line) + ", column " +
                      std::to_string(where.column) +
                      (at >= shown.size() ? ": its output ends there" : "");
-    std::string sent;
-    for (const sent_entry_t& entry : result.sent) {
-        sent += entry.at <= at ? (sent.empty() ? "" : " ") + visible(entry.text) : "";
-    }
-    result.details.push_back("entries sent before it: " + (sent.empty() ? "none" : sent));
+    result.details.push_back("entries sent before it: " + entries_before(at));
     result.details.push_back("expected (dots):");
     for (const std::string& line : lines_around(expected.output, at)) {
         result.details.push_back(line);
@@ -271,27 +292,58 @@ void conversation_t::tell_difference(std::size_t at) {
     }
 }
 
+// The first entry the program did not take: the one its first unread byte belongs to, or the
+// first that had not gone to it when it ended.
+std::size_t conversation_t::first_entry_unread() const {
+    auto left = static_cast<std::size_t>(std::max(0L, child.unread_input()));
+    std::size_t next = result.sent.size();
+    while (next > 0 && left > 0) {
+        --next;
+        std::size_t size = result.sent[next].text.size() + 1;
+        left -= std::min(left, size);
+    }
+    return next;
+}
+
 void conversation_t::tell_early_end() {
-    result.verdict = verdict_t::crashed;
-    std::string after = result.sent.empty() ? "before its first entry"
-                                            : "after entry " + std::to_string(result.sent.size()) +
-                                                  ", " + visible(result.sent.back().text);
+    // Where the program stopped, told from its output alone: the entries that dots would have
+    // taken by the time it had written as much.
+    std::size_t taken = 0;
+    while (taken < expected.waits.size() &&
+           std::min(expected.waits[taken], expected.held) <= shown.size()) {
+        ++taken;
+    }
+    taken = std::min(taken, dialogue.entries.size());
+    std::string after = taken == 0 ? "before its first entry"
+                                   : "after entry " + std::to_string(taken) + ", " +
+                                         visible(dialogue.entries[taken - 1]);
     if (child.signal() != 0) {
+        result.verdict = verdict_t::crashed;
         result.summary = "crashed: ended by " + signal_name(child.signal()) + " " + after;
     } else if (shown.size() < expected.held) {
-        result.summary = "crashed: it exited with status " + std::to_string(child.exit_status()) +
-                         " before its dialogue was over, " + after;
+        result.verdict = verdict_t::ended_early;
+        result.summary = "ended early: it exited with status " +
+                         std::to_string(child.exit_status()) + " before its dialogue was over, " +
+                         after;
         result.details.push_back("dots would go on: " +
                                  visible(expected.output.substr(shown.size(), 80)));
     } else {
         // Its output was whole, but it ended without taking every entry that dots waits for.
-        std::size_t next = result.sent.size() - (child.unread_input() > 0 ? 1 : 0);
-        result.summary = "crashed: it ended without reading entry " + std::to_string(next + 1) +
-                         ", " + visible(dialogue.entries[next]) + ", which dots waits for";
+        result.verdict = verdict_t::ended_early;
+        std::size_t next = std::min(first_entry_unread(), dialogue.entries.size() - 1);
+        result.summary = "ended early: it exited with status " +
+                         std::to_string(child.exit_status()) + " without reading entry " +
+                         std::to_string(next + 1) + ", " + visible(dialogue.entries[next]) +
+                         ", which dots waits for";
         result.details.push_back(next + 1 == expected.waits.size()
                                      ? "the final wait is missing: a console window would close "
                                        "before the answer could be read"
                                      : "it went on without waiting for its input");
+    }
+    if (settings.memory > 0 && child.peak_memory_kib() * 1024LL * 2 >= settings.memory) {
+        result.details.push_back("it was held to --memory " + size_text(settings.memory) +
+                                 ", and had taken " + std::to_string(child.peak_memory_kib()) +
+                                 " KiB: a larger --memory gives it more");
     }
 }
 
@@ -324,6 +376,8 @@ const char* name_of(verdict_t verdict) {
         return "hung";
     case verdict_t::crashed:
         return "crashed";
+    case verdict_t::ended_early:
+        return "ended early";
     case verdict_t::too_much_output:
         return "too much output";
     }
@@ -333,6 +387,19 @@ const char* name_of(verdict_t verdict) {
 result_t converse(const case_t& dialogue, const expected_t& expected, const settings_t& settings,
                   console_kind console) {
     return conversation_t(dialogue, expected, settings, console).hold();
+}
+
+std::string size_text(long long bytes) {
+    const char* const units[] = {"K", "M", "G", "T"};
+    std::string unit;
+    for (const char* next : units) {
+        if (bytes == 0 || bytes % 1024 != 0) {
+            break;
+        }
+        bytes /= 1024;
+        unit = next;
+    }
+    return std::to_string(bytes) + unit;
 }
 
 std::string visible(const std::string& text) {

@@ -20,13 +20,15 @@ enum class verdict_t {
     prompt_not_shown,
     // It did not end in time after its last entry.
     hung,
-    // Ended by a signal, or before its dialogue was over.
+    // Ended by a signal.
     crashed,
+    // Exited before its dialogue was over, or without reading every entry that dots reads.
+    ended_early,
     // Past the cap on output.
     too_much_output,
 };
 
-// "pass", "differs", "prompt not shown", "hung", "crashed", "too much output".
+// "pass", "differs", "prompt not shown", "hung", "crashed", "ended early", "too much output".
 const char* name_of(verdict_t verdict);
 
 struct settings_t {
@@ -40,6 +42,9 @@ struct settings_t {
     // \r\n taken as \n in what the program writes.
     bool crlf = false;
 };
+
+// A size as the options take it, in the largest unit that holds it whole: 65536 as "64K".
+std::string size_text(long long bytes);
 
 // An entry as it went to the program, and how much it had written by then.
 struct sent_entry_t {

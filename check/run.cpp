@@ -179,29 +179,15 @@ std::string transcripts(const request_t& request, const case_t& dialogue,
     return shown + "\n";
 }
 
-// A size as the options take it, in the largest unit that holds it whole: 65536 as 64K.
-std::string size_text(long long bytes) {
-    const char* const units[] = {"K", "M", "G", "T"};
-    std::string unit;
-    for (const char* next : units) {
-        if (bytes == 0 || bytes % 1024 != 0) {
-            break;
-        }
-        bytes /= 1024;
-        unit = next;
-    }
-    return std::to_string(bytes) + unit;
-}
-
 // The options that change a verdict, where they are not the defaults, so that a case replayed
 // is held as the run held it.
 std::string verdict_options(const settings_t& settings) {
     const settings_t defaults;
-    // The fewest digits that read back as the same number.
+    // The fewest decimals that read back as the same number.
     auto seconds = [](double value) {
-        char text[32];
-        for (int digits = 1; digits <= 17; ++digits) {
-            static_cast<void>(std::snprintf(text, sizeof text, "%.*g", digits, value));
+        char text[64];
+        for (int digits = 0; digits <= 17; ++digits) {
+            static_cast<void>(std::snprintf(text, sizeof text, "%.*f", digits, value));
             if (std::strtod(text, nullptr) == value) {
                 break;
             }

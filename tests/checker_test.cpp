@@ -160,8 +160,8 @@ const program_row programs[] = {
     {"the_final_wait_missing_in_cpp",
      {fixture("dots_in_cpp_no_final_wait")},
      {"--group", "dialogue", "--cases", "0"},
-     both({{"work_1_three_dots_as_in_the_readme", "crashed"},
-           {"blank_lines_do_not_end_the_final_wait", "crashed"},
+     both({{"work_1_three_dots_as_in_the_readme", "ended early"},
+           {"blank_lines_do_not_end_the_final_wait", "ended early"},
            // Typed ahead, the final entry is read with the rest.
            {"the_final_entry_arriving_with_the_rest", "pass"}}),
      false},
@@ -502,6 +502,24 @@ TEST(checker, shows_a_difference_after_the_two_lines_before_it) {
         << run.output;
 }
 
+// A program whose reads fail at once from the "." of "1.5" on runs ahead of its dialogue and
+// exits with status 0 while entries are still going to it: its report is the same, byte for byte,
+// on every run and with any number of cases held at once, and it is not called crashed.
+TEST(checker, gives_one_report_on_every_run) {
+    std::vector<std::string> reports;
+    for (const char* jobs : {"1", "4", "16"}) {
+        checked run =
+            check({"--cases", "20", "--jobs", jobs, fixture("dots_in_c_unchecked_reads")});
+        EXPECT_EQ(run.status, 1);
+        reports.push_back(run.output);
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_EQ(reports[0], reports[2]);
+    EXPECT_NE(reports[0].find(": ended early: it exited with status 0 "), std::string::npos)
+        << reports[0];
+    EXPECT_EQ(reports[0].find("crashed"), std::string::npos) << reports[0];
+}
+
 // The page's link to a case whose input ends carries the end, so that the page replays it.
 TEST(checker, links_a_case_whose_input_ends_with_its_end) {
     std::vector<std::string> python = {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py",
@@ -555,7 +573,17 @@ TEST(checker, holds_the_program_to_its_memory) {
     checked limited = check(small);
     EXPECT_EQ(limited.status, 1);
     EXPECT_NE(limited.output.find("0 passed, 2 failed"), std::string::npos) << limited.output;
-    EXPECT_NE(limited.output.find(": crashed"), std::string::npos) << limited.output;
+    EXPECT_NE(limited.output.find(": ended early: it exited with status 1 "), std::string::npos)
+        << limited.output;
+    EXPECT_NE(limited.output.find("    it was held to --memory 4M, and had taken "),
+              std::string::npos)
+        << limited.output;
+    // The replay line holds it to the same limit and wait, or it would pass.
+    EXPECT_NE(limited.output.find("    replay: dots-check --seed 20261217 --cases 200 --wait 30 "
+                                  "--memory 4M --case work_2_count_1_then_3 " +
+                                  python[0] + " "),
+              std::string::npos)
+        << limited.output;
     small[3] = "0";
     checked unlimited = check(small);
     EXPECT_EQ(unlimited.status, 0) << unlimited.output;

@@ -9,6 +9,9 @@
  *   LEAVES_A_CHILD   a child that sleeps, left behind; its pid goes to $DOTS_CHECK_CHILD_PID
  *   LEAVES_A_SESSION the same child in a session of its own, out of the program's group; the
  *                    program's own pid goes to the file too
+ *   UNCHECKED_READS  coordinates read with %d, and a failed read tried again: once one stops
+ *                    at a byte it cannot take, such as the "." of "1.5", every later read fails
+ *                    at once on it, and the program runs to its end with status 0
  *   CRLF             every line ended with \r\n, as a Windows build writes it
  */
 #define _POSIX_C_SOURCE 200809L
@@ -40,7 +43,7 @@ static void line(const char* text) {
 }
 
 static void read_int(int* value) {
-#ifndef ENDLESS_OUTPUT
+#if !defined(ENDLESS_OUTPUT) && !defined(UNCHECKED_READS)
     if (failed) {
         return;
     }
@@ -51,6 +54,14 @@ static void read_int(int* value) {
 }
 
 static void read_float(float* value) {
+#ifdef UNCHECKED_READS
+    int whole = 0;
+    if (scanf("%d", &whole) != 1) {
+        failed = 1;
+    }
+    *value = (float)whole;
+    return;
+#endif
     if (!failed && scanf("%f", value) != 1) {
         failed = 1;
     }

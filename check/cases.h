@@ -48,10 +48,3 @@ std::vector<case_t> fixed_cases();
 // `count` cases from `seed`: both works, counts from 0 to past 100, coordinates of every scale
 // and length, integers and reals; wrong numbers, near ties, and input that ends or fails.
 std::vector<case_t> generated_cases(unsigned seed, int count);
-
-// The work 2 answers of two less exact comparisons, as "i j": squared distances in double, and a
-// running best held as an integer, truncated, as the exercise's own text has it. The generator
-// keeps a near tie where one of them differs from dots's.
-std::string farthest_pair_in_double(const std::vector<float>& x, const std::vector<float>& y);
-std::string farthest_pair_by_an_integer_best(const std::vector<float>& x,
-                                             const std::vector<float>& y);

@@ -1,12 +1,14 @@
 #include "cases.h"
 
 #include "expected.h"
+#include "readings.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 const char* name_of(group_t group) {
     switch (group) {
@@ -38,42 +40,6 @@ bool held_only_up_to_the_failure(group_t group) {
     return group == group_t::ended_input || group == group_t::not_a_number;
 }
 
-std::string farthest_pair_in_double(const std::vector<float>& x, const std::vector<float>& y) {
-    std::string pair = "0 1";
-    double best = -1;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        for (std::size_t j = i + 1; j < x.size(); ++j) {
-            double dx = static_cast<double>(x[i]) - x[j];
-            double dy = static_cast<double>(y[i]) - y[j];
-            if (dx * dx + dy * dy > best) {
-                best = dx * dx + dy * dy;
-                pair = std::to_string(i) + " " + std::to_string(j);
-            }
-        }
-    }
-    return pair;
-}
-
-std::string farthest_pair_by_an_integer_best(const std::vector<float>& x,
-                                             const std::vector<float>& y) {
-    std::string pair = "0 1";
-    int best = -1;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        for (std::size_t j = i + 1; j < x.size(); ++j) {
-            long double dx = static_cast<long double>(x[i]) - x[j];
-            long double dy = static_cast<long double>(y[i]) - y[j];
-            long double d = dx * dx + dy * dy;
-            if (d > best) {
-                // Truncated as a conversion does, where the integer holds it; the generator
-                // keeps no near tie that needs more.
-                best = d < INT_MAX ? static_cast<int>(d) : INT_MAX;
-                pair = std::to_string(i) + " " + std::to_string(j);
-            }
-        }
-    }
-    return pair;
-}
-
 namespace {
 
 using entries_t = std::vector<std::string>;
@@ -82,8 +48,18 @@ class generator_t {
   public:
     explicit generator_t(unsigned seed) : rng(seed) {}
 
+    // A number from 0 to n - 1, each as likely. The standard library's distributions are its
+    // own, and give other numbers with libc++ than with libstdc++, where mt19937 gives the same
+    // everywhere: a draw from the part past the last whole multiple of n is drawn again.
     int below(int n) {
-        return std::uniform_int_distribution<int>(0, n - 1)(rng);
+        auto range = static_cast<std::uint32_t>(n);
+        std::uint32_t past = (0U - range) % range; // 2^32 mod n
+        for (;;) {
+            auto draw = static_cast<std::uint32_t>(rng());
+            if (draw >= past) {
+                return static_cast<int>(draw % range);
+            }
+        }
     }
     bool chance(int in) {
         return below(in) == 0;
@@ -91,7 +67,9 @@ class generator_t {
 
     // A coordinate as people type it, of any scale and length, a normal float or 0 when read:
     // a whole number, a decimal, one in scientific notation, or one of many digits.
-    std::string coordinate() {
+    // Work 2's whole part of a long one is of one digit or more, as near ties of squared
+    // distances below 1 are the precision group's own.
+    std::string coordinate(int work) {
         std::string sign = chance(2) ? "-" : "";
         switch (below(4)) {
         case 0:
@@ -101,7 +79,7 @@ class generator_t {
         case 2:
             return sign + digits(1) + "." + digits(below(9)) + "e" + std::to_string(below(61) - 30);
         default:
-            return sign + "0." + digits(20 + below(40));
+            return sign + (work == 2 ? digits(1 + below(4)) : "0") + "." + digits(20 + below(40));
         }
     }
 
@@ -131,15 +109,31 @@ class generator_t {
     std::mt19937 rng;
 };
 
-// A whole dialogue of work 1 or work 2 on generated dots.
+// A whole dialogue of work 1 or work 2 on generated dots. Work 2's dots are below 16,000 either
+// way, so that no squared distance passes 2^31, and drawn again until every reading of the works'
+// text gives dots's answer: the precision group alone holds the cases that tell them apart.
+long redraws = 0;
 entries_t generated_dialogue(generator_t& g, int work, std::string& about) {
     int count = g.count();
     if (work == 2 && count < 2) {
         count += 2;
     }
     entries_t entries = {std::to_string(work), std::to_string(count)};
-    for (int i = 0; i < 2 * std::min(count, 100); ++i) {
-        entries.push_back(g.coordinate());
+    for (bool fair = false; !fair; ++redraws) {
+        entries.resize(2);
+        std::vector<float> x;
+        std::vector<float> y;
+        for (int i = 0; i < 2 * std::min(count, 100); ++i) {
+            std::string coordinate = g.coordinate(work);
+            float value = as_dots_reads(coordinate);
+            if (work == 2 && std::fabs(value) >= 16000) {
+                --i;
+                continue;
+            }
+            (i % 2 == 0 ? x : y).push_back(value);
+            entries.push_back(coordinate);
+        }
+        fair = work == 1 || every_reading_agrees(x, y);
     }
     entries.push_back(g.final_entry());
     about = "work_" + std::to_string(work) + "_count_" + std::to_string(count);

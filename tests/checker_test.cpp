@@ -112,6 +112,11 @@ const std::vector<std::string> fixed_cases_but_precision = {
     "--cases",       "0",       "--group",     "dialogue", "--group",
     "wrong-numbers", "--group", "ended-input", "--group",  "not-a-number"};
 
+// Every group but precision, whose cases alone tell apart the readings of the works' text.
+const std::vector<std::string> all_but_precision = {"--group",       "dialogue",    "--group",
+                                                    "wrong-numbers", "--group",     "ended-input",
+                                                    "--group",       "not-a-number"};
+
 const program_row programs[] = {
     {"dots_itself", {DOTS_PATH}, {}, {}, true},
     {"correct_in_cpp",
@@ -140,6 +145,24 @@ const program_row programs[] = {
      both({{"farthest_by_one_unit_in_2_to_62", "differs"},
            {"a_best_held_as_an_integer_is_beaten_by_less", "pass"}}),
      false},
+    // The works' own text read to the letter, or in double: held to it, a teacher who leaves the
+    // precision group out passes it, generated cases and all.
+    {"the_integer_best_of_the_works_text_in_cpp",
+     {fixture("dots_in_cpp_integer_best")},
+     all_but_precision,
+     {},
+     true},
+    {"the_integer_best_told_by_the_precision_group",
+     {fixture("dots_in_cpp_integer_best")},
+     {"--group", "precision", "--cases", "0"},
+     both({{"a_best_held_as_an_integer_is_beaten_by_less", "differs"},
+           {"a_squared_distance_past_2_to_31", "differs"}}),
+     false},
+    {"squared_distances_in_double_outside_precision_in_cpp",
+     {fixture("dots_in_cpp_in_double")},
+     all_but_precision,
+     {},
+     true},
     {"the_later_pair_on_ties_in_cpp",
      {fixture("dots_in_cpp_later_pair")},
      {"--group", "dialogue", "--cases", "0"},
@@ -659,9 +682,14 @@ TEST(checker, lists_and_saves_the_cases) {
     EXPECT_NE(listed.output.find("work_numbers_7_8_9\twrong-numbers\t\"7\" \"8\" \"9\" \"0\"\n"),
               std::string::npos)
         << listed.output;
-    // Generated cases are numbered from 001, as the replay lines name them.
+    // Generated cases are numbered from 001, as the replay lines name them; and a seed gives the
+    // same cases with every standard library.
     checked generated = check({"--list", "--group", "wrong-numbers", "--cases", "1"});
-    EXPECT_NE(generated.output.find("\ngenerated_001_"), std::string::npos) << generated.output;
+    EXPECT_NE(
+        generated.output.find("\ngenerated_001_1_wrong_then_work_1\twrong-numbers\t\"0\" "
+                              "\"1\" \"8\" \"-5.937820e27\" \"6.675e25\" \"373297.6029131\" "),
+        std::string::npos)
+        << generated.output;
     EXPECT_EQ(generated.output.find("generated_000"), std::string::npos) << generated.output;
     scratch_folder folder;
     checked saved = check({"--save", folder.file("cases"), "--case", "work_numbers_7_8_9"});

@@ -3,6 +3,8 @@
 // dots-check's tests:
 //
 //   IN_DOUBLE          squared distances in double, not with a 64-bit significand
+//   INTEGER_BEST       the running best held as an int, truncated, to the letter of the works'
+//                      own text: past 2^31 the conversion gives what the machine gives
 //   LATER_PAIR         >= for > in work 2, so of pairs equally far apart the later one wins
 //   NO_FINAL_WAIT      no final read: it ends as soon as it has answered
 //   NO_WRONG_NUMBER    nothing said after three wrong work numbers
@@ -88,7 +90,11 @@ class second_lab_t {
         }
     }
     void find_pair() {
+#ifdef INTEGER_BEST
+        int best = -1;
+#else
         distance best = -1;
+#endif
         for (int i = 0; i < n; ++i) {
             for (int j = i + 1; j < n; ++j) {
                 distance dx = static_cast<distance>(x[i]) - x[j];
@@ -99,7 +105,11 @@ class second_lab_t {
 #else
                 if (d > best) {
 #endif
+#ifdef INTEGER_BEST
+                    best = static_cast<int>(d);
+#else
                     best = d;
+#endif
                     first = i;
                     second = j;
                 }

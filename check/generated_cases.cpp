@@ -69,18 +69,27 @@ class generator_t {
     // a whole number, a decimal, one in scientific notation, or one of many digits.
     // Work 2's whole part of a long one is of one digit or more, as near ties of squared
     // distances below 1 are the precision group's own.
+    //
+    // Each draw is a statement of its own: the operands of one expression may be evaluated in
+    // any order, and two compilers draw them in two.
     std::string coordinate(int work) {
-        std::string sign = chance(2) ? "-" : "";
-        switch (below(4)) {
-        case 0:
-            return sign + std::to_string(below(1000000) / (1 + below(1000)));
-        case 1:
-            return sign + digits(1 + below(6)) + "." + digits(1 + below(7));
-        case 2:
-            return sign + digits(1) + "." + digits(below(9)) + "e" + std::to_string(below(61) - 30);
-        default:
-            return sign + (work == 2 ? digits(1 + below(4)) : "0") + "." + digits(20 + below(40));
+        std::string text = chance(2) ? "-" : "";
+        int kind = below(4);
+        if (kind == 0) {
+            int whole = below(1000000);
+            return text + std::to_string(whole / (1 + below(1000)));
         }
+        if (kind == 1) {
+            text += digits(1 + below(6)) + ".";
+            return text + digits(1 + below(7));
+        }
+        if (kind == 2) {
+            text += digits(1) + ".";
+            text += digits(below(9)) + "e";
+            return text + std::to_string(below(61) - 30);
+        }
+        text += (work == 2 ? digits(1 + below(4)) : "0") + ".";
+        return text + digits(20 + below(40));
     }
 
     // The final entry, which ends the wait whatever number it is.
@@ -179,7 +188,8 @@ std::string exact_text(float value) {
 // dots inside the frame of those three, which are no farther apart.
 void near_tie(generator_t& g, std::vector<float>& x, std::vector<float>& y) {
     if (g.chance(2)) {
-        float big = std::ldexp(static_cast<float>((1 << 23) + g.below(1 << 23)), 2 + g.below(8));
+        auto significand = static_cast<float>((1 << 23) + g.below(1 << 23));
+        float big = std::ldexp(significand, 2 + g.below(8));
         float small = static_cast<float>(1 + g.below(7));
         x = {0, big, big};
         y = {0, 0, small};

@@ -685,10 +685,9 @@ TEST(checker, lists_and_saves_the_cases) {
     // Generated cases are numbered from 001, as the replay lines name them; and a seed gives the
     // same cases with every standard library.
     checked generated = check({"--list", "--group", "wrong-numbers", "--cases", "1"});
-    EXPECT_NE(
-        generated.output.find("\ngenerated_001_1_wrong_then_work_1\twrong-numbers\t\"0\" "
-                              "\"1\" \"8\" \"-5.937820e27\" \"6.675e25\" \"373297.6029131\" "),
-        std::string::npos)
+    EXPECT_NE(generated.output.find("\ngenerated_001_1_wrong_then_work_1\twrong-numbers\t\"0\" "
+                                    "\"1\" \"8\" \"-8.937820e4\" \"0.675e-8\" \"60.913173\" "),
+              std::string::npos)
         << generated.output;
     EXPECT_EQ(generated.output.find("generated_000"), std::string::npos) << generated.output;
     scratch_folder folder;

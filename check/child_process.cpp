@@ -775,6 +775,94 @@ bool child_process_t::wait_for_end(clock::time_point deadline) {
     return ended_in_time || reaped;
 }
 
+namespace {
+
+#if defined(__linux__)
+std::string first_line_of(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+std::string link_of(const std::string& path) {
+    char target[256];
+    ssize_t size = readlink(path.c_str(), target, sizeof target);
+    return size > 0 ? std::string(target, static_cast<std::size_t>(size)) : "";
+}
+
+bool is_a_read(long call) {
+    return call == SYS_read || call == SYS_readv || call == SYS_pread64 || call == SYS_preadv;
+}
+#endif
+
+} // namespace
+
+activity_t child_process_t::activity() const {
+    activity_t seen;
+#if defined(__linux__)
+    if (pid <= 0 || reaped) {
+        return seen;
+    }
+    std::string self = "/proc/" + std::to_string(pid);
+    // The program's own standard input, a pipe or the terminal, which a wrapper's child shares.
+    std::string input = link_of(self + "/fd/0");
+    if (input.empty() || first_line_of(self + "/syscall").empty()) {
+        return seen; // not ours to look at
+    }
+    std::vector<std::string> processes = {std::to_string(pid)};
+    for (std::size_t k = 0; k < processes.size() && processes.size() < 64; ++k) {
+        std::istringstream children(
+            first_line_of("/proc/" + processes[k] + "/task/" + processes[k] + "/children"));
+        for (std::string child; children >> child;) {
+            processes.push_back(child);
+        }
+    }
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    for (const std::string& process : processes) {
+        std::string folder = "/proc/" + process;
+        std::string stat = first_line_of(folder + "/stat");
+        std::size_t after_name = stat.rfind(") ");
+        if (after_name == std::string::npos) {
+            continue;
+        }
+        // STATE PPID PGRP SESSION TTY TPGID FLAGS MINFLT CMINFLT MAJFLT CMAJFLT UTIME STIME
+        std::istringstream fields(stat.substr(after_name + 2));
+        std::string state;
+        fields >> state;
+        std::string skipped;
+        for (int k = 0; k < 10; ++k) {
+            fields >> skipped;
+        }
+        double user = 0;
+        double system = 0;
+        fields >> user >> system;
+        seen.cpu_seconds += (user + system) / ticks;
+        seen.running = seen.running || state == "R";
+        std::istringstream call(first_line_of(folder + "/syscall"));
+        long number = -1;
+        std::string fd;
+        if (call >> number >> fd && is_a_read(number) &&
+            link_of(folder + "/fd/" + std::to_string(std::strtol(fd.c_str(), nullptr, 16))) ==
+                input) {
+            seen.reading_input = true;
+        }
+    }
+    // On a terminal what was written reaches the program's input by the kernel's own work, a
+    // moment later, which a poll of the terminal waits for; then the count tells what it has
+    // not read.
+    int unread_now = 0;
+    if (input_watch >= 0) {
+        pollfd arrived = {input_watch, POLLIN, 0};
+        static_cast<void>(poll(&arrived, 1, 0));
+        static_cast<void>(ioctl(input_watch, FIONREAD, &unread_now));
+    }
+    seen.input_pending = sent < pending.size() || unread_now > 0;
+    seen.known = true;
+#endif
+    return seen;
+}
+
 void child_process_t::send_signal(int number) {
     if (pid > 0 && !reaped) {
         kill(pid, number);

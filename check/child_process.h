@@ -61,6 +61,19 @@ struct child_options_t {
     std::size_t errors_limit = 1 << 20;
 };
 
+// What a program's processes are doing, where the system tells it (on Linux, /proc): whether one
+// of them is blocked reading the program's standard input, whether one runs or is ready to, and
+// the processor time they have spent. `known` is false where the system does not tell.
+struct activity_t {
+    bool known = false;
+    bool reading_input = false;
+    // Whether what was sent to it is still on its way or unread (watch_unread_input), so that a
+    // read it is blocked in may yet be answered.
+    bool input_pending = false;
+    bool running = false;
+    double cpu_seconds = 0;
+};
+
 class child_process_t {
   public:
     using clock = std::chrono::steady_clock;
@@ -96,6 +109,8 @@ class child_process_t {
     bool wait_for_end(clock::time_point deadline);
     // Stops the program and every process in its group.
     void stop();
+    // What the program and the processes it started are doing now, as long as it runs.
+    activity_t activity() const;
     // Sends the program alone a signal, as a person's Ctrl-C or a time-out of its caller would.
     void send_signal(int number);
     // Whether a stop after the program had ended found processes of its group still running.

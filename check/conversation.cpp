@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -75,7 +76,7 @@ class conversation_t {
     conversation_t(const case_t& dialogue, const expected_t& expected, const settings_t& settings,
                    console_kind console)
         : dialogue(dialogue), expected(expected), settings(settings),
-          child(options_for(settings, console)) {}
+          on_terminal(console == console_kind::terminal), child(options_for(settings, console)) {}
 
     result_t hold() {
         auto started = clock::now();
@@ -94,8 +95,7 @@ class conversation_t {
         if (dialogue.input_ends) {
             child.close_input();
         }
-        child.pump(clock::now() + seconds(settings.timeout),
-                   [&] { return child.ended() || child.output_past_limit() || differs(); });
+        await_the_end();
         if (differs() && !child.ended()) {
             settle(difference());
         }
@@ -147,18 +147,48 @@ class conversation_t {
     void look() {
         if (settings.crlf) {
             shown = without_crlf(child.output());
-        } else if (shown.size() != child.output().size()) {
-            shown.append(child.output(), shown.size(), std::string::npos);
+        } else if (shown.size() != child.output().size() + from_errors) {
+            shown.append(child.output(), shown.size() - from_errors, std::string::npos);
         }
+    }
+
+    // On a terminal, a prompt that the program writes to standard error, as CPython's input()
+    // does there, is what a person at it sees. Where the output lacks what dots shows from `at`
+    // to where it next reads (or meets the end of the input), within a line, and that came on
+    // standard error since the last entry, it is taken into the output there. Whole lines on
+    // standard error stay apart, as over pipes.
+    bool prompt_on_errors(std::size_t at) {
+        if (!on_terminal || settings.crlf) {
+            return false;
+        }
+        std::size_t until = expected.held;
+        for (std::size_t wait : expected.waits) {
+            if (wait > at) {
+                until = std::min(until, wait);
+                break;
+            }
+        }
+        if (until <= at) {
+            return false;
+        }
+        std::string prompt = expected.output.substr(at, until - at);
+        std::size_t found = child.errors().find(prompt, errors_seen);
+        if (prompt.find('\n') != std::string::npos || found == std::string::npos) {
+            return false;
+        }
+        shown.insert(at, prompt);
+        from_errors += prompt.size();
+        errors_seen = found + prompt.size();
+        result.prompts_on_errors = true;
+        return true;
     }
 
     // The first byte of what the program has written that is not dots's, within what it is held
     // to, or npos.
     std::size_t difference() {
         look();
-        std::size_t held = std::min(shown.size(), expected.held);
-        for (; checked < held; ++checked) {
-            if (shown[checked] != expected.output[checked]) {
+        for (; checked < std::min(shown.size(), expected.held); ++checked) {
+            if (shown[checked] != expected.output[checked] && !prompt_on_errors(checked)) {
                 return checked;
             }
         }
@@ -175,6 +205,60 @@ class conversation_t {
         look();
         result.sent.push_back({shown.size(), dialogue.entries[k]});
         child.send(dialogue.entries[k] + "\n");
+        errors_seen = child.errors().size();
+    }
+
+    // Pumps until `done` says so, and tells whether it did: up to `limit` of wall time, or, where
+    // the system tells what the program does, until two looks in a row, 50 ms apart and with no
+    // output between them, find it `hopeless`.
+    bool wait_until(clock::duration limit, const std::function<bool()>& done,
+                    const std::function<bool(const activity_t&, const activity_t&)>& hopeless) {
+        auto until = clock::now() + limit;
+        activity_t before;
+        std::size_t written = 0;
+        for (;;) {
+            if (child.pump(std::min(until, clock::now() + std::chrono::milliseconds(50)), done)) {
+                return true;
+            }
+            if (child.ended() || clock::now() >= until) {
+                return done();
+            }
+            activity_t seen = child.activity();
+            if (seen.known && before.known && written == child.output().size() &&
+                hopeless(before, seen)) {
+                return false;
+            }
+            before = seen;
+            written = child.output().size();
+        }
+    }
+
+    // After the last entry, or the end of the input: until the program ends or goes wrong, as
+    // long as it is working towards its end.
+    void await_the_end() {
+        activity_t start = child.activity();
+        double asleep = 0;
+        auto limit = seconds(start.known ? 10 * settings.timeout : settings.timeout);
+        bool came = wait_until(
+            limit, [&] { return child.ended() || child.output_past_limit() || differs(); },
+            [&](const activity_t& before, const activity_t& now) {
+                asleep = before.running || now.running || now.reading_input ? 0 : asleep + 0.05;
+                if (before.reading_input && now.reading_input && !now.input_pending) {
+                    hang = "it waited for more input after its last entry, where dots ends";
+                } else if (now.cpu_seconds - start.cpu_seconds >= settings.timeout) {
+                    hang = "it spent " + seconds_text(settings.timeout) +
+                           " s of processor time after its last entry without ending";
+                } else if (asleep >= settings.timeout) {
+                    hang = "it slept " + seconds_text(settings.timeout) +
+                           " s after its last entry without ending";
+                }
+                return !hang.empty();
+            });
+        if (!came && hang.empty()) {
+            hang = "it did not end within " +
+                   seconds_text(std::chrono::duration<double>(limit).count()) +
+                   " s of its last entry";
+        }
     }
 
     // Sends each entry once the program has shown all that comes before it. False when a prompt
@@ -182,10 +266,16 @@ class conversation_t {
     bool send_entries() {
         for (awaited = 0; awaited < expected.waits.size(); ++awaited) {
             std::size_t before = std::min(expected.waits[awaited], expected.held);
-            bool came = child.pump(clock::now() + seconds(settings.wait), [&] {
-                return differs() || shown.size() >= before || child.ended() ||
-                       child.output_past_limit();
-            });
+            bool came = wait_until(
+                seconds(settings.wait),
+                [&] {
+                    return differs() || shown.size() >= before || child.ended() ||
+                           child.output_past_limit() || prompt_on_errors(shown.size());
+                },
+                [&](const activity_t& then, const activity_t& now) {
+                    read_unprompted = then.reading_input && now.reading_input && !now.input_pending;
+                    return read_unprompted;
+                });
             if (differs() || child.ended() || child.output_past_limit()) {
                 return true;
             }
@@ -207,10 +297,19 @@ class conversation_t {
     const case_t& dialogue;
     const expected_t& expected;
     const settings_t& settings;
+    bool on_terminal;
     child_process_t child;
     result_t result;
     std::string shown;
     std::size_t checked = 0;
+    // How much of `shown` came on standard error, as prompts, and how much of standard error had
+    // come when the last entry went.
+    std::size_t from_errors = 0;
+    std::size_t errors_seen = 0;
+    // Why the program was taken as hung, once it was.
+    std::string hang;
+    // Whether the program was seen reading its input while a prompt had not come.
+    bool read_unprompted = false;
     // The entries sent, or the one that was awaited when the program went wrong or ended.
     std::size_t awaited = 0;
 };
@@ -218,6 +317,9 @@ class conversation_t {
 void conversation_t::judge(bool ended, bool in_time) {
     bool whole = !held_only_up_to_the_failure(dialogue.group);
     std::size_t at = difference();
+    if (at == std::string::npos && shown.size() < expected.held && prompt_on_errors(shown.size())) {
+        at = difference();
+    }
     // Each branch reads only what the program wrote, how it ended and what it left unread, never
     // which of it and the checker came first: a program that does the same on the same input is
     // told the same on every run. Its first wrong byte decides, where it came before the cap on
@@ -235,8 +337,7 @@ void conversation_t::judge(bool ended, bool in_time) {
         result.details.push_back("  " + visible(tail));
     } else if (!ended) {
         result.verdict = verdict_t::hung;
-        result.summary = "hung: it did not end within " + seconds_text(settings.timeout) +
-                         " s of its last entry, and was stopped with all it started";
+        result.summary = "hung: " + hang + ", and was stopped with all it started";
         result.details.push_back("its output ends: " +
                                  visible(shown.substr(shown.size() > 80 ? shown.size() - 80 : 0)));
     } else if (child.signal() == 0 && shown.size() < expected.held &&
@@ -251,9 +352,11 @@ void conversation_t::judge(bool ended, bool in_time) {
         result.verdict = verdict_t::prompt_not_shown;
         std::size_t from = awaited == 0 ? 0 : expected.waits[awaited - 1];
         std::size_t before = expected.waits[awaited];
-        result.summary = "prompt not shown: before entry " + std::to_string(awaited + 1) +
-                         ", line " + std::to_string(place_of(expected.output, before).line) +
-                         " did not come within " + seconds_text(settings.wait) + " s";
+        result.summary =
+            "prompt not shown: before entry " + std::to_string(awaited + 1) + ", line " +
+            std::to_string(place_of(expected.output, before).line) +
+            (read_unprompted ? " had not come when the program began to read"
+                             : " did not come within " + seconds_text(settings.wait) + " s");
         result.details.push_back("awaited: " +
                                  visible(expected.output.substr(from, before - from)));
         result.details.push_back("once the rest of the input came, the whole output was dots's:");

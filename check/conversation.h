@@ -35,7 +35,10 @@ struct settings_t {
     // The program under check and its arguments.
     std::vector<std::string> program;
     // How long a prompt may take to come, and the program to end after its last entry, in seconds.
-    double wait = 1.5;
+    // Where the system tells what the program does, the wait ends sooner once it reads without
+    // the prompt shown; and the time-out is of processor time, or of sleep, with ten times it
+    // of wall time at most, so that a loaded machine's slowness is not the program's.
+    double wait = 10;
     double timeout = 2;
     long long memory = 512LL << 20;
     std::size_t max_output = 1 << 20;
@@ -61,6 +64,8 @@ struct result_t {
     std::string output;
     std::vector<sent_entry_t> sent;
     double seconds = 0;
+    // Whether, on a terminal, it wrote prompts to standard error, which were taken as shown.
+    bool prompts_on_errors = false;
     // Whether processes it started still ran once it had ended, and were stopped with its group.
     bool left_running = false;
     // Why the program could not be run at all, if it could not.

@@ -35,7 +35,7 @@ const char usage[] =
     "  --seed N         the seed of the generated cases (20261217)\n"
     "  --cases N        how many cases to generate (200)\n"
     "  --console KIND   terminal, pipes or both (both)\n"
-    "  --wait SECONDS   how long a prompt may take to come (1.5)\n"
+    "  --wait SECONDS   how long a prompt may take to come (10)\n"
     "  --timeout SECONDS  how long PROGRAM may take to end after its last entry (2)\n"
     "  --memory SIZE    the most memory PROGRAM may take, such as 256M, or 0 for no\n"
     "                   limit (512M)\n"

@@ -219,6 +219,12 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
     run_t run{DOTS_VERSION, request.program, request.seed, request.consoles, "", {}};
     auto left = std::count_if(outcomes.begin(), outcomes.end(),
                               [](const outcome_t& outcome) { return outcome.result.left_running; });
+    if (std::any_of(outcomes.begin(), outcomes.end(),
+                    [](const outcome_t& outcome) { return outcome.result.prompts_on_errors; })) {
+        run.notes.emplace_back(
+            "on a terminal the program wrote its prompts to standard error, as Python's input() "
+            "does there, where a person sees them: they were taken as shown");
+    }
     if (left > 0 || orphans_ended > 0) {
         run.notes.push_back("the program left processes running: in the process groups of " +
                             std::to_string(left) + " dialogues, and " +

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -214,6 +215,18 @@ const program_row programs[] = {
      {"--group", "dialogue", "--cases", "0"},
      both({{"work_1_three_dots_as_in_the_readme", "differs"}, {"work_1_count_0", "differs"}}),
      false},
+    // On a terminal a prompt on standard error is what a person sees, as CPython's input()
+    // writes it there; over pipes only standard output is the dialogue.
+    {"prompts_of_input_in_python",
+     {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py", "input-prompt"},
+     {"--cases", "0", "--group", "dialogue", "--group", "ended-input"},
+     {},
+     true},
+    {"prompts_on_standard_error_in_c",
+     {fixture("dots_in_c_prompts_on_stderr")},
+     {"--case", "work_1_three_dots_as_in_the_readme"},
+     {{"work_1_three_dots_as_in_the_readme pipes", "differs"}},
+     true},
     // Standard error is no part of the dialogue, on a terminal too.
     {"debugging_on_standard_error",
      {"/bin/sh", "-c", "echo debugging >&2; exec \"$0\"", DOTS_PATH},
@@ -238,9 +251,8 @@ TEST_P(checked_program, gets_its_verdicts) {
     if (row.program[0].empty()) {
         GTEST_SKIP() << "python3 was not found";
     }
-    // Room for a busy machine, where python may take a second to start; the rows that try the
-    // wait or the time-out set their own, which come later and win.
-    std::vector<std::string> arguments = {"--tap", "--wait", "10", "--timeout", "10"};
+    // The default wait and time-out, which a busy machine must not need more than.
+    std::vector<std::string> arguments = {"--tap"};
     arguments.insert(arguments.end(), row.options.begin(), row.options.end());
     arguments.push_back("--");
     arguments.insert(arguments.end(), row.program.begin(), row.program.end());
@@ -297,6 +309,31 @@ bool running(const std::string& pid, std::chrono::milliseconds within = 5s) {
 std::vector<std::string> words_of(const std::string& text) {
     std::istringstream words(text);
     return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+}
+
+// A program slow to start, as one under a wrapper script may be, passes with the default
+// options: it is not reading while it is silent.
+TEST(checker, waits_for_a_program_slow_to_start) {
+    checked run = check({"--case", "work_1_three_dots_as_in_the_readme", "--", "/bin/sh", "-c",
+                         "sleep 2.5; exec \"$0\"", DOTS_PATH});
+    EXPECT_EQ(run.status, 0) << run.output << run.errors;
+}
+
+// With twice as many busy processes as the machine has processors, a correct program in Python,
+// slow as it then is, gets the verdicts it gets on a quiet machine.
+TEST(checker, holds_python_fairly_on_a_loaded_machine) {
+    if (std::string(DOTS_PYTHON).empty()) {
+        GTEST_SKIP() << "no python3";
+    }
+    std::vector<std::unique_ptr<child_process_t>> load;
+    child_options_t busy;
+    busy.argv = {"/bin/sh", "-c", "while :; do :; done"};
+    for (int k = 0; k < 2 * processor_count(); ++k) {
+        load.push_back(std::make_unique<child_process_t>(busy));
+    }
+    checked run = check({"--group", "wrong-numbers", "--cases", "0", DOTS_PYTHON,
+                         DOTS_SOURCE_DIR "/tests/checker/dots.py"});
+    EXPECT_EQ(run.status, 0) << run.output << run.errors;
 }
 
 // A program that starts a child that sleeps for a minute: when dots-check ends, neither is left.

@@ -5,11 +5,15 @@ Python's own floats are doubles, so the dots are read as the nearest single-prec
 their whole decimal text, and work 2's squared distances are rounded to a 64-bit significand at
 every step, as x87's extended precision rounds them: in exact integers, as significand and power
 of two. Run as "dots.py hangs-at-the-end", work 2 makes the mistake of reading its count again
-for ever once the input has ended.
+for ever once the input has ended. Run as "dots.py input-prompt", each prompt before a read is
+given to input(), as many students write it: at a terminal CPython writes it to standard error.
 """
 import sys
 
 HANGS_AT_THE_END = "hangs-at-the-end" in sys.argv[1:]
+INPUT_PROMPT = "input-prompt" in sys.argv[1:]
+# With input-prompt, what has been said since the last line end, which input() is to show.
+pending_prompt = ""
 WHITE_SPACE = b" \t\n\v\f\r"
 
 
@@ -88,7 +92,7 @@ class Console:
 
     def peek(self):
         while self.at == len(self.line):
-            self.line = sys.stdin.buffer.readline()
+            self.line = next_line()
             self.at = 0
             if not self.line:
                 return None
@@ -118,6 +122,8 @@ class Console:
         return None
 
     def read_int(self):
+        if self.failed:
+            show_pending()
         sys.stdout.flush()
         if self.failed or not self.entry():
             return self.fail()
@@ -128,6 +134,8 @@ class Console:
         return int(sign + digits)
 
     def read_float(self):
+        if self.failed:
+            show_pending()
         sys.stdout.flush()
         if self.failed or not self.entry():
             return self.fail()
@@ -151,8 +159,33 @@ class Console:
         return value if value is not None else self.fail()
 
 
+def next_line():
+    global pending_prompt
+    if not INPUT_PROMPT:
+        return sys.stdin.buffer.readline()
+    prompt, pending_prompt = pending_prompt, ""
+    try:
+        return (input(prompt) + "\n").encode("utf-8", "surrogateescape")
+    except EOFError:
+        return b""
+
+
 def say(text):
-    sys.stdout.write(text)
+    global pending_prompt
+    if not INPUT_PROMPT:
+        sys.stdout.write(text)
+        return
+    text = pending_prompt + text
+    cut = text.rfind("\n") + 1
+    sys.stdout.write(text[:cut])
+    pending_prompt = text[cut:]
+
+
+def show_pending():
+    """What input() was not called to show, as a read that fails at once does not call it."""
+    global pending_prompt
+    sys.stdout.write(pending_prompt)
+    pending_prompt = ""
 
 
 def read_dots(console, n):
@@ -221,6 +254,7 @@ def main():
         say("Wrong number!\n")
     console.read_int()
     say("Object of solving second lab is destroyed.\nObject of solving first lab is destroyed.\n")
+    show_pending()
     sys.stdout.flush()
 
 

@@ -12,6 +12,8 @@
  *   UNCHECKED_READS  coordinates read with %d, and a failed read tried again: once one stops
  *                    at a byte it cannot take, such as the "." of "1.5", every later read fails
  *                    at once on it, and the program runs to its end with status 0
+ *   PROMPTS_ON_STDERR every prompt written to standard error, where a person at a terminal sees
+ *                    it too, and the rest to standard output
  *   CRLF             every line ended with \r\n, as a Windows build writes it
  */
 #define _POSIX_C_SOURCE 200809L
@@ -29,8 +31,14 @@
 /* Once a read has failed, every later one fails too, as the stream stays failed. */
 static int failed = 0;
 
+#ifdef PROMPTS_ON_STDERR
+#define PROMPTS stderr
+#else
+#define PROMPTS stdout
+#endif
+
 static void prompt(const char* text) {
-    fputs(text, stdout);
+    fputs(text, PROMPTS);
 #ifndef UNFLUSHED
     fflush(stdout);
 #endif
@@ -79,10 +87,10 @@ static int read_dots(float* x, float* y, int n) {
     }
 #endif
     for (int i = 0; i < n; ++i) {
-        printf("X[%d]:", i);
+        fprintf(PROMPTS, "X[%d]:", i);
         prompt("");
         read_float(&x[i]);
-        printf("Y[%d]:", i);
+        fprintf(PROMPTS, "Y[%d]:", i);
         prompt("");
         read_float(&y[i]);
     }

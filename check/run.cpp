@@ -74,20 +74,31 @@ bool writable(const std::string& path) {
     return true;
 }
 
+// Each case as a judge that compares whole outputs takes it: NAME.in and NAME.ans. A case held
+// only up to where its input ends or fails has no whole answer that a right program must give,
+// so it goes apart, into held-to-the-failure/, with NAME.head: what dots writes up to there,
+// which such a program's output begins with.
 bool save_cases(const std::string& folder, const std::vector<case_t>& cases,
                 const std::vector<expected_t>& expected) {
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        std::cerr << "dots-check: cannot make the folder '" << folder
-                  << "': " << std::strerror(errno) << "\n";
-        return false;
+    const std::string apart = folder + "/held-to-the-failure";
+    for (const std::string& made : {folder, apart}) {
+        if (mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) {
+            std::cerr << "dots-check: cannot make the folder '" << made
+                      << "': " << std::strerror(errno) << "\n";
+            return false;
+        }
     }
     for (std::size_t k = 0; k < cases.size(); ++k) {
         std::string input;
         for (const std::string& entry : cases[k].entries) {
             input += entry + "\n";
         }
-        if (!write_file(folder + "/" + cases[k].name + ".in", input) ||
-            !write_file(folder + "/" + cases[k].name + ".ans", expected[k].output)) {
+        bool whole = !held_only_up_to_the_failure(cases[k].group);
+        std::string stem = (whole ? folder : apart) + "/" + cases[k].name;
+        std::string answer =
+            whole ? expected[k].output : expected[k].output.substr(0, expected[k].held);
+        if (!write_file(stem + ".in", input) ||
+            !write_file(stem + (whole ? ".ans" : ".head"), answer)) {
             return false;
         }
     }

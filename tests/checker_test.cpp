@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -737,6 +738,36 @@ TEST(checker, lists_and_saves_the_cases) {
 }
 
 // --case shows dots's transcript and the program's, each entry after its prompt, and the report.
+// Every saved answer is one that a plain comparison can hold a passing program to: here one that
+// ends at once where a read fails, as the works' text allows. The cases held only up to the
+// failure are apart, with what the output begins with.
+TEST(checker, saves_only_answers_that_a_passing_program_gives) {
+    scratch_folder folder;
+    std::string saved = folder.file("cases");
+    ASSERT_EQ(check({"--save", saved, "--cases", "20"}).status, 0);
+    int answers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(saved)) {
+        std::string path = entry.path().string();
+        if (entry.path().extension() != ".in") {
+            continue;
+        }
+        child_options_t options;
+        options.argv = {fixture("dots_in_c_ends_at_a_failed_read")};
+        options.input_file = path;
+        child_process_t program(options);
+        ASSERT_TRUE(program.wait_for_end(child_process_t::clock::now() + patience));
+        std::string stem = path.substr(0, path.size() - 3);
+        EXPECT_EQ(program.output(), contents(stem + ".ans")) << path;
+        ++answers;
+    }
+    EXPECT_GE(answers, 40);
+    std::string apart = saved + "/held-to-the-failure/work_1_input_ends_before_entry_2";
+    EXPECT_EQ(contents(apart + ".in"), "1\n");
+    EXPECT_EQ(contents(apart + ".head"), text::ask + text::ready + "Enter number of dots:")
+        << contents(apart + ".head");
+    EXPECT_FALSE(std::filesystem::exists(apart + ".ans"));
+}
+
 TEST(checker, shows_both_transcripts_of_one_case) {
     checked run = check({"--case", "work_numbers_7_8_9", "--console", "pipes",
                          fixture("dots_in_cpp_no_wrong_number")});

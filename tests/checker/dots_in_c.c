@@ -14,6 +14,8 @@
  *                    at once on it, and the program runs to its end with status 0
  *   PROMPTS_ON_STDERR every prompt written to standard error, where a person at a terminal sees
  *                    it too, and the rest to standard output
+ *   ENDS_AT_A_FAILED_READ  ends at once, with status 0, where a read fails, as the works' text
+ *                    allows: right in every case, if only up to there
  *   CRLF             every line ended with \r\n, as a Windows build writes it
  */
 #define _POSIX_C_SOURCE 200809L
@@ -59,6 +61,11 @@ static void read_int(int* value) {
     if (scanf("%d", value) != 1) {
         failed = 1;
     }
+#ifdef ENDS_AT_A_FAILED_READ
+    if (failed) {
+        exit(0);
+    }
+#endif
 }
 
 static void read_float(float* value) {
@@ -73,6 +80,11 @@ static void read_float(float* value) {
     if (!failed && scanf("%f", value) != 1) {
         failed = 1;
     }
+#ifdef ENDS_AT_A_FAILED_READ
+    if (failed) {
+        exit(0);
+    }
+#endif
 }
 
 static int read_dots(float* x, float* y, int n) {

@@ -240,7 +240,11 @@ class conversation_t {
         double asleep = 0;
         auto limit = seconds(start.known ? 10 * settings.timeout : settings.timeout);
         bool came = wait_until(
-            limit, [&] { return child.ended() || child.output_past_limit() || differs(); },
+            limit,
+            [&] {
+                return child.ended() || child.output_past_limit() ||
+                       (differs() && !settings.whole_transcript);
+            },
             [&](const activity_t& before, const activity_t& now) {
                 asleep = before.running || now.running || now.reading_input ? 0 : asleep + 0.05;
                 if (before.reading_input && now.reading_input && !now.input_pending) {
@@ -269,14 +273,16 @@ class conversation_t {
             bool came = wait_until(
                 seconds(settings.wait),
                 [&] {
-                    return differs() || shown.size() >= before || child.ended() ||
-                           child.output_past_limit() || prompt_on_errors(shown.size());
+                    return (differs() && !settings.whole_transcript) || shown.size() >= before ||
+                           child.ended() || child.output_past_limit() ||
+                           prompt_on_errors(shown.size());
                 },
                 [&](const activity_t& then, const activity_t& now) {
                     read_unprompted = then.reading_input && now.reading_input && !now.input_pending;
                     return read_unprompted;
                 });
-            if (differs() || child.ended() || child.output_past_limit()) {
+            if ((differs() && !settings.whole_transcript) || child.ended() ||
+                child.output_past_limit()) {
                 return true;
             }
             if (!came) {

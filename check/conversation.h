@@ -44,6 +44,9 @@ struct settings_t {
     std::size_t max_output = 1 << 20;
     // \r\n taken as \n in what the program writes.
     bool crlf = false;
+    // The program let go on after a difference, each entry sent as its prompt comes or the wait
+    // ends, to its end or its time-out, for a transcript of all it does; the verdict is the same.
+    bool whole_transcript = false;
 };
 
 // A size as the options take it, in the largest unit that holds it whole: 65536 as "64K".

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -61,7 +62,8 @@ bool write_file(const std::string& path, const std::string& text) {
 // that cannot be written: opened to add to, which keeps what it holds, and removed again where
 // the try made it.
 bool writable(const std::string& path) {
-    bool there = std::ifstream(path).good();
+    std::error_code unknown;
+    bool there = std::filesystem::exists(path, unknown);
     std::ofstream file(path, std::ios::binary | std::ios::app);
     if (!file) {
         std::cerr << "dots-check: cannot write '" << path << "': " << std::strerror(errno) << "\n";
@@ -110,6 +112,8 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
                                 const std::vector<expected_t>& expected) {
     settings_t settings = request.settings;
     settings.program = request.program;
+    // One case is asked for to be read whole: the program is let go on past a difference.
+    settings.whole_transcript = !request.only_case.empty();
     std::vector<outcome_t> outcomes;
     for (const case_t& each : cases) {
         for (console_kind console : request.consoles) {

@@ -771,6 +771,10 @@ TEST(checker, saves_only_answers_that_a_passing_program_gives) {
 TEST(checker, shows_both_transcripts_of_one_case) {
     checked run = check({"--case", "work_numbers_7_8_9", "--console", "pipes",
                          fixture("dots_in_cpp_no_wrong_number")});
+    // and, where the program goes wrong at its first entry, its own to its end
+    checked echoed = check({"--case", "work_1_three_dots_as_in_the_readme", "--console", "pipes",
+                            DOTS_PATH, "--echo"});
+    EXPECT_NE(echoed.output.find(text::destroyed + "\nFAIL "), std::string::npos) << echoed.output;
     EXPECT_EQ(run.status, 1);
     std::string typed = "Enter number of required work (1 or 2):7\nEnter number of required work "
                         "(1 or 2):8\nEnter number of required work (1 or 2):9\n" +
@@ -779,10 +783,8 @@ TEST(checker, shows_both_transcripts_of_one_case) {
                               text::destroyed),
               std::string::npos)
         << run.output;
-    // Up to the line where it goes wrong, "Wrong number!" missing; the rest may or may not have
-    // come before it was stopped.
-    EXPECT_NE(run.output.find(typed + "0\nObject of solving second lab is destroyed.\n"),
-              std::string::npos)
+    // Past the line where it goes wrong, "Wrong number!" missing, to its end.
+    EXPECT_NE(run.output.find(typed + "0\n" + text::destroyed + "\nFAIL "), std::string::npos)
         << run.output;
     EXPECT_TRUE(text::ends_with(run.output, "0 passed, 1 failed\n")) << run.output;
 }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <poll.h>
+#include <sched.h>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -30,8 +31,9 @@ extern char** environ;
 
 namespace {
 
-void set_nonblocking(int fd) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+bool set_nonblocking(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
 #if !defined(__linux__)
@@ -141,13 +143,18 @@ std::vector<std::string> environment_with(const std::vector<std::string>& change
 }
 
 // The name of the terminal whose master end is `master`. ptsname answers in one buffer for the
-// whole process, and conversations are held on several threads at once: without the lock, one
-// could start its program on another's terminal, which the system refuses.
+// whole process, and conversations are held on several threads at once: where there is no
+// ptsname_r, a lock keeps one from starting its program on another's terminal.
 std::string terminal_name(int master) {
+#if defined(__linux__)
+    char name[128];
+    return ptsname_r(master, name, sizeof name) == 0 ? name : "";
+#else
     static std::mutex one_at_a_time;
     std::lock_guard<std::mutex> lock(one_at_a_time);
     const char* name = ptsname(master);
     return name == nullptr ? "" : name;
+#endif
 }
 
 // Why execve refused `path`. A script found whose #! line names an interpreter that is not there
@@ -231,7 +238,7 @@ struct child_setup_t {
         // a failed exec, and closes on a good one.
         close_all_but(report);
         if (options->input_non_blocking) {
-            set_nonblocking(0);
+            static_cast<void>(set_nonblocking(0));
         }
         limit(RLIMIT_CPU, static_cast<rlim_t>(options->limits.cpu_seconds));
         limit(RLIMIT_DATA, static_cast<rlim_t>(options->limits.memory_bytes));
@@ -439,6 +446,15 @@ int end_what_programs_left() {
 }
 
 int processor_count() {
+#if defined(__linux__)
+    // The processors this process may run on, which a container or taskset may make fewer than
+    // the machine's.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        return CPU_COUNT(&allowed);
+    }
+#endif
     long count = sysconf(_SC_NPROCESSORS_ONLN);
     return count > 0 ? static_cast<int>(count) : 1;
 }
@@ -510,13 +526,18 @@ child_process_t::child_process_t(const child_options_t& options)
         if (input_watch < 0) {
             throw failed("cannot open a pseudo-terminal");
         }
+        // A terminal left echoing would make every case differ with no reason given.
         termios settings{};
-        tcgetattr(input_watch, &settings);
+        if (tcgetattr(input_watch, &settings) != 0) {
+            throw failed("cannot set up a pseudo-terminal");
+        }
         if (options.plain_terminal) {
             settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
             settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         }
-        tcsetattr(input_watch, TCSANOW, &settings);
+        if (tcsetattr(input_watch, TCSANOW, &settings) != 0) {
+            throw failed("cannot set up a pseudo-terminal");
+        }
         winsize size{};
         size.ws_row = 24;
         size.ws_col = 80;
@@ -592,10 +613,20 @@ child_process_t::child_process_t(const child_options_t& options)
             close(out[1]);
         }
     }
+    // A terminal read from no descriptor, or one that blocks, would hang the pump: the program
+    // is stopped, and what this made closed.
+    bool ready = !on_terminal || from_child >= 0;
     for (int fd : {to_child, from_child, errors_from_child}) {
-        if (fd >= 0) {
-            set_nonblocking(fd);
+        ready = ready && (fd < 0 || set_nonblocking(fd));
+    }
+    if (!ready) {
+        std::runtime_error error(std::string("cannot set up the program's descriptors: ") +
+                                 std::strerror(errno));
+        stop();
+        for (int* fd : {&to_child, &from_child, &errors_from_child, &input_watch}) {
+            close_fd(*fd);
         }
+        throw error;
     }
 #if defined(__linux__) && defined(SYS_pidfd_open)
     // Where the system has it, the program's end shows in poll; elsewhere pump() looks for it

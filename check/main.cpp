@@ -2,21 +2,12 @@
 // exactly where it differs from dots.
 #include "cases.h"
 #include "child_process.h"
-#include "conversation.h"
-#include "expected.h"
-#include "report.h"
-#include "request.h"
+#include "run.h"
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace {

@@ -1,4 +1,4 @@
-#include "request.h"
+#include "run.h"
 
 #include "expected.h"
 #include "page_link.h"

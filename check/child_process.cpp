@@ -577,15 +577,24 @@ child_process_t::child_process_t(const child_options_t& options)
     }
     // The program runs once its end of the report closes on exec; an errno there says it did not.
     close(report[1]);
+    report[1] = -1;
     int exec_error = 0;
     ssize_t told = 0;
     do {
         told = read(report[0], &exec_error, sizeof exec_error);
     } while (told < 0 && errno == EINTR);
     close(report[0]);
+    report[0] = -1;
     if (told == static_cast<ssize_t>(sizeof exec_error)) {
-        not_started = why_not_run(path, exec_error);
         reap(true);
+        // Too many processes or open files, or too little memory, is the machine's state at this
+        // moment, not the program's: the caller may try again with fewer at once.
+        if (exec_error == EAGAIN || exec_error == ENOMEM || exec_error == EMFILE ||
+            exec_error == ENFILE) {
+            errno = exec_error;
+            throw failed("cannot start a process");
+        }
+        not_started = why_not_run(path, exec_error);
     }
     if (err[0] >= 0) {
         close(err[1]);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Gradescope's run_autograder against fake submission folders: a correct dots.cpp earns every
-# case's point, a dots.c that does not compile none, with the compiler's messages kept, and a
-# folder with neither says so; each results.json read back by python3's json.
+# case's point, one with the later pair on ties is told with replay lines of ./dots, a dots.c
+# that does not compile none, with the compiler's messages in what students see, and a folder
+# with neither says so; each results.json read back by python3's json.
 #
 #   autograder_test.sh SOURCE DOTS_CHECK PYTHON3
 set -eu
@@ -21,16 +22,23 @@ grade() { # submission folder, then the fields to print, as python's expression 
         "$work/results/results.json"
 }
 
-mkdir "$work/correct" "$work/broken" "$work/empty"
+mkdir "$work/correct" "$work/wrong" "$work/broken" "$work/empty"
 cp "$source/tests/checker/dots_in_cpp.cpp" "$work/correct/dots.cpp"
 printf 'int main(void) { return 0 }\n' >"$work/broken/dots.c"
 
 got=$(grade "$work/correct" "r['score'] == len(r['tests']) > 200, {t['status'] for t in r['tests']}")
 [ "$got" = "True {'passed'}" ] || { echo "correct: $got"; exit 1; }
 grep -q "^.* passed, 0 failed$" "$work/results/report.txt" || { echo "correct: no report"; exit 1; }
+# A failing one's replay line names the program as the student knows it.
+sed 's/if (d > best)/if (d >= best)/' "$work/correct/dots.cpp" >"$work/wrong/dots.cpp"
+got=$(grade "$work/wrong" "r['score'] < len(r['tests'])")
+[ "$got" = "True" ] || { echo "wrong: $got"; exit 1; }
+grep -q "^    replay: dots-check .* --case [a-z0-9_]* ./dots$" "$work/results/report.txt" ||
+    { echo "wrong: no replay line of ./dots"; cat "$work/results/report.txt"; exit 1; }
 
-got=$(grade "$work/broken" "r['score'], r['tests'], r['output']")
-[ "$got" = "0 [] dots.c does not compile: results/compiler.txt has the messages" ] ||
+# What students see of a submission that does not compile is the output: the messages are in it.
+got=$(grade "$work/broken" "r['score'], r['tests'], r['output'].splitlines()[0], 'error' in r['output']")
+[ "$got" = "0 [] dots.c does not compile: True" ] ||
     { echo "broken: $got"; exit 1; }
 grep -q "error" "$work/results/compiler.txt" || { echo "broken: no compiler messages"; exit 1; }
 

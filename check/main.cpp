@@ -102,58 +102,80 @@ long long size_of(const std::string& option, const std::string& text, long long 
     return count * unit;
 }
 
-void apply(request_t& request, const std::string& option, const std::string& value) {
-    settings_t& settings = request.settings;
-    if (option == "--group") {
-        group_t group{};
-        if (!group_named(value, group)) {
-            refuse("no group '" + value +
-                   "': dialogue, wrong-numbers, precision, "
-                   "ended-input or not-a-number");
-        }
-        request.groups.push_back(group);
-    } else if (option == "--case") {
-        request.only_case = value;
-    } else if (option == "--save") {
-        request.save = value;
-    } else if (option == "--seed") {
-        request.seed = static_cast<unsigned>(number_of(option, value, 0) & 0xffffffff);
-    } else if (option == "--cases") {
-        request.generated = static_cast<int>(std::min(number_of(option, value, 0), 100000LL));
-    } else if (option == "--console") {
-        if (value != "terminal" && value != "pipes" && value != "both") {
-            refuse("option '--console' takes terminal, pipes or both, not '" + value + "'");
-        }
-        request.consoles = value == "both"    ? request.consoles
-                           : value == "pipes" ? std::vector{console_kind::pipes}
-                                              : std::vector{console_kind::terminal};
-    } else if (option == "--wait") {
-        settings.wait = seconds_of(option, value);
-    } else if (option == "--timeout") {
-        settings.timeout = seconds_of(option, value);
-    } else if (option == "--memory") {
-        // 0 for none: a program built with AddressSanitizer reserves terabytes of address space
-        // at its start, which no limit on its data lets it have.
-        settings.memory = size_of(option, value, 0);
-    } else if (option == "--max-output") {
-        settings.max_output = static_cast<std::size_t>(size_of(option, value, 1));
-    } else if (option == "--jobs") {
-        request.jobs = static_cast<int>(std::min(number_of(option, value, 1), 256LL));
-    } else if (option == "--junit") {
-        request.junit = value;
-    } else if (option == "--gradescope") {
-        request.gradescope = value;
-    } else if (option == "--page") {
-        request.page = value;
-    }
-}
+// Every option, and what it does with its value: one table, which the reading of the arguments
+// takes alone, so that an option is either here, whole, or refused.
+struct option_t {
+    const char* name;
+    bool takes_a_value;
+    void (*apply)(request_t& request, const std::string& value);
+};
+
+const option_t options[] = {
+    {"--group", true,
+     [](request_t& request, const std::string& value) {
+         group_t group{};
+         if (!group_named(value, group)) {
+             refuse("no group '" + value +
+                    "': dialogue, wrong-numbers, precision, "
+                    "ended-input or not-a-number");
+         }
+         request.groups.push_back(group);
+     }},
+    {"--case", true,
+     [](request_t& request, const std::string& value) { request.only_case = value; }},
+    {"--list", false, [](request_t& request, const std::string&) { request.list = true; }},
+    {"--save", true, [](request_t& request, const std::string& value) { request.save = value; }},
+    {"--seed", true,
+     [](request_t& request, const std::string& value) {
+         request.seed = static_cast<unsigned>(number_of("--seed", value, 0) & 0xffffffff);
+     }},
+    {"--cases", true,
+     [](request_t& request, const std::string& value) {
+         request.generated = static_cast<int>(std::min(number_of("--cases", value, 0), 100000LL));
+     }},
+    {"--console", true,
+     [](request_t& request, const std::string& value) {
+         if (value != "terminal" && value != "pipes" && value != "both") {
+             refuse("option '--console' takes terminal, pipes or both, not '" + value + "'");
+         }
+         request.consoles = value == "both"
+                                ? std::vector{console_kind::pipes, console_kind::terminal}
+                            : value == "pipes" ? std::vector{console_kind::pipes}
+                                               : std::vector{console_kind::terminal};
+     }},
+    {"--wait", true,
+     [](request_t& request, const std::string& value) {
+         request.settings.wait = seconds_of("--wait", value);
+     }},
+    {"--timeout", true,
+     [](request_t& request, const std::string& value) {
+         request.settings.timeout = seconds_of("--timeout", value);
+     }},
+    // 0 for none: a program built with AddressSanitizer reserves terabytes of address space at
+    // its start, which no limit on its data lets it have.
+    {"--memory", true,
+     [](request_t& request, const std::string& value) {
+         request.settings.memory = size_of("--memory", value, 0);
+     }},
+    {"--max-output", true,
+     [](request_t& request, const std::string& value) {
+         request.settings.max_output = static_cast<std::size_t>(size_of("--max-output", value, 1));
+     }},
+    {"--jobs", true,
+     [](request_t& request, const std::string& value) {
+         request.jobs = static_cast<int>(std::min(number_of("--jobs", value, 1), 256LL));
+     }},
+    {"--crlf", false, [](request_t& request, const std::string&) { request.settings.crlf = true; }},
+    {"--tap", false, [](request_t& request, const std::string&) { request.tap = true; }},
+    {"--junit", true, [](request_t& request, const std::string& value) { request.junit = value; }},
+    {"--gradescope", true,
+     [](request_t& request, const std::string& value) { request.gradescope = value; }},
+    {"--page", true, [](request_t& request, const std::string& value) { request.page = value; }},
+};
 
 // Options first, as the tools that start another program read theirs: the first argument that is
 // not an option, or the one after "--", is PROGRAM, and the rest are its own.
 request_t read_arguments(int argc, char* argv[]) {
-    const char* const with_values[] = {
-        "--group",   "--case",   "--save",       "--seed", "--cases", "--console",    "--wait",
-        "--timeout", "--memory", "--max-output", "--jobs", "--junit", "--gradescope", "--page"};
     request_t request;
     int i = 1;
     for (; i < argc; ++i) {
@@ -174,23 +196,22 @@ request_t read_arguments(int argc, char* argv[]) {
             break;
         }
         std::string option = argument.substr(0, argument.find('='));
-        bool takes_a_value = false;
-        for (const char* name : with_values) {
-            takes_a_value = takes_a_value || option == name;
+        bool given_a_value = argument.find('=') != std::string::npos;
+        const option_t* known = nullptr;
+        for (const option_t& each : options) {
+            known = option == each.name ? &each : known;
         }
-        if (option == "--list" || option == "--tap" || option == "--crlf") {
-            if (argument.find('=') != std::string::npos) {
+        if (known == nullptr) {
+            refuse("unrecognized option '" + argument + "'");
+        } else if (!known->takes_a_value) {
+            if (given_a_value) {
                 refuse("option '" + option + "' takes no value");
             }
-            request.list = request.list || option == "--list";
-            request.tap = request.tap || option == "--tap";
-            request.settings.crlf = request.settings.crlf || option == "--crlf";
-        } else if (!takes_a_value) {
-            refuse("unrecognized option '" + argument + "'");
-        } else if (argument.find('=') != std::string::npos) {
-            apply(request, option, argument.substr(argument.find('=') + 1));
+            known->apply(request, "");
+        } else if (given_a_value) {
+            known->apply(request, argument.substr(argument.find('=') + 1));
         } else if (i + 1 < argc) {
-            apply(request, option, argv[++i]);
+            known->apply(request, argv[++i]);
         } else {
             refuse("option '" + option + "' requires an argument");
         }

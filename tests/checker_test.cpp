@@ -312,6 +312,18 @@ std::vector<std::string> words_of(const std::string& text) {
     return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
 }
 
+// A replay line is one a shell runs as it stands: a word with what the shell reads is quoted.
+TEST(checker, quotes_the_words_of_its_replay_line_for_the_shell) {
+    checked run = check({"--case", "work_numbers_7_8_9", "--console", "pipes", "--", "/bin/sh",
+                         "-c", "exec \"$0\" --echo # it's", DOTS_PATH});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("    replay: dots-check --seed 20261217 --cases 200 --case "
+                              "work_numbers_7_8_9 /bin/sh -c 'exec \"$0\" --echo # it'\\''s' " +
+                              std::string(DOTS_PATH) + "\n"),
+              std::string::npos)
+        << run.output;
+}
+
 // A program slow to start, as one under a wrapper script may be, passes with the default
 // options: it is not reading while it is silent.
 TEST(checker, waits_for_a_program_slow_to_start) {

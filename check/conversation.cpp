@@ -247,7 +247,11 @@ class conversation_t {
             },
             [&](const activity_t& before, const activity_t& now) {
                 asleep = before.running || now.running || now.reading_input ? 0 : asleep + 0.05;
-                if (before.reading_input && now.reading_input && !now.input_pending) {
+                // A pipe's end of input may come late: a program that another thread starts
+                // holds a copy of its writing end for a moment, between its fork and its exec.
+                bool input_closed = dialogue.input_ends && !on_terminal;
+                if (before.reading_input && now.reading_input && !now.input_pending &&
+                    !input_closed) {
                     hang = "it waited for more input after its last entry, where dots ends";
                 } else if (now.cpu_seconds - start.cpu_seconds >= settings.timeout) {
                     hang = "it spent " + seconds_text(settings.timeout) +

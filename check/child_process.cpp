@@ -809,6 +809,29 @@ bool child_process_t::pump(clock::time_point deadline, const std::function<bool(
     }
 }
 
+void child_process_t::take_what_has_come() {
+    // A few rounds at most: a program that writes without end is not to hold the caller here.
+    for (int round = 0; round < 16; ++round) {
+        pollfd fds[2];
+        nfds_t count = 0;
+        for (int fd : {from_child, errors_from_child}) {
+            if (fd >= 0) {
+                fds[count++] = {fd, POLLIN, 0};
+            }
+        }
+        if (count == 0 || poll(fds, count, 0) <= 0) {
+            return;
+        }
+        for (nfds_t k = 0; k < count; ++k) {
+            if (fds[k].revents != 0 && fds[k].fd == from_child) {
+                take(from_child, out_text, output_limit, true);
+            } else if (fds[k].revents != 0) {
+                take(errors_from_child, errors_text, errors_limit, false);
+            }
+        }
+    }
+}
+
 bool child_process_t::wait_for_end(clock::time_point deadline) {
     bool ended_in_time =
         pump(deadline, [this] { return reaped && from_child < 0 && errors_from_child < 0; });

@@ -111,6 +111,9 @@ class child_process_t {
     void stop();
     // What the program and the processes it started are doing now, as long as it runs.
     activity_t activity() const;
+    // Reads what the program has written by now, without waiting: on a terminal a poll moves
+    // what is on its way into what can be read.
+    void take_what_has_come();
     // Sends the program alone a signal, as a person's Ctrl-C or a time-out of its caller would.
     void send_signal(int number);
     // Whether a stop after the program had ended found processes of its group still running.

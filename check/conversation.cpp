@@ -223,7 +223,13 @@ class conversation_t {
             if (child.ended() || clock::now() >= until) {
                 return done();
             }
+            // What the program wrote before it was seen is read after the look, so that a
+            // prompt written just before a read is not missed.
             activity_t seen = child.activity();
+            child.take_what_has_come();
+            if (done()) {
+                return true;
+            }
             if (seen.known && before.known && written == child.output().size() &&
                 hopeless(before, seen)) {
                 return false;

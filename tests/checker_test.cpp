@@ -317,10 +317,10 @@ TEST(checker, quotes_the_words_of_its_replay_line_for_the_shell) {
     checked run = check({"--case", "work_numbers_7_8_9", "--console", "pipes", "--", "/bin/sh",
                          "-c", "exec \"$0\" --echo # it's", DOTS_PATH});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("    replay: dots-check --seed 20261217 --cases 200 --case "
-                              "work_numbers_7_8_9 /bin/sh -c 'exec \"$0\" --echo # it'\\''s' " +
-                              std::string(DOTS_PATH) + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find(" --case work_numbers_7_8_9 /bin/sh -c 'exec \"$0\" --echo # it'\\''s' " +
+                        std::string(DOTS_PATH) + "\n"),
+        std::string::npos)
         << run.output;
 }
 

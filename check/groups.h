@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// The groups that dots-check's cases fall into, and what each holds a program to.
+
+enum class group_t {
+    // Whole dialogues of either work, with their numbers as the works take them.
+    dialogue,
+    // Work numbers other than 1 and 2, and counts that work 2 refuses.
+    wrong_numbers,
+    // Work 2's near ties, where a less exact comparison picks another pair.
+    precision,
+    // Input that ends before the dialogue does, at each point.
+    ended_input,
+    // An entry that is not a number, at each point.
+    not_a_number,
+};
+
+constexpr group_t all_groups[] = {group_t::dialogue, group_t::wrong_numbers, group_t::precision,
+                                  group_t::ended_input, group_t::not_a_number};
+
+// The group's name as the reports and --group give it: "dialogue", "wrong-numbers", ...
+const char* name_of(group_t group);
+// The group of that name; false if there is none.
+bool group_named(const std::string& name, group_t& group);
+
+// Whether a program is held only to the output up to where the input failed, and to ending in
+// time after it, as in the groups whose input ends or fails: what a failed read gives is left
+// open by the works' description, so dots's own choices after it are not held to.
+bool held_only_up_to_the_failure(group_t group);

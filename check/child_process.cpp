@@ -373,7 +373,7 @@ std::vector<pid_t> orphans() {
         std::string state;
         std::string parent;
         std::istringstream(line.substr(after_name + 2)) >> state >> parent;
-        pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
+        auto pid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
         if (parent == self && running_programs.count(pid) == 0) {
             found.push_back(pid);
         }
@@ -435,7 +435,7 @@ void end_programs_on_signals() {
         // Then the signal's own end, as the caller expects of it.
         static_cast<void>(std::signal(caught, SIG_DFL));
         pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-        raise(caught);
+        static_cast<void>(raise(caught));
         _exit(128 + caught);
     }).detach();
 }
@@ -629,13 +629,13 @@ child_process_t::child_process_t(const child_options_t& options)
         ready = ready && (fd < 0 || set_nonblocking(fd));
     }
     if (!ready) {
-        std::runtime_error error(std::string("cannot set up the program's descriptors: ") +
-                                 std::strerror(errno));
+        std::string why = std::string("cannot set up the program's descriptors: ") +
+                          std::strerror(errno);
         stop();
         for (int* fd : {&to_child, &from_child, &errors_from_child, &input_watch}) {
             close_fd(*fd);
         }
-        throw error;
+        throw std::runtime_error(why);
     }
 #if defined(__linux__) && defined(SYS_pidfd_open)
     // Where the system has it, the program's end shows in poll; elsewhere pump() looks for it

@@ -110,7 +110,7 @@ struct option_t {
     void (*apply)(request_t& request, const std::string& value);
 };
 
-const option_t options[] = {
+constexpr option_t options[] = {
     {"--group", true,
      [](request_t& request, const std::string& value) {
          group_t group{};

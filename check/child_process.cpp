@@ -629,8 +629,8 @@ child_process_t::child_process_t(const child_options_t& options)
         ready = ready && (fd < 0 || set_nonblocking(fd));
     }
     if (!ready) {
-        std::string why = std::string("cannot set up the program's descriptors: ") +
-                          std::strerror(errno);
+        std::string why =
+            std::string("cannot set up the program's descriptors: ") + std::strerror(errno);
         stop();
         for (int* fd : {&to_child, &from_child, &errors_from_child, &input_watch}) {
             close_fd(*fd);

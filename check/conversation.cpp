@@ -123,25 +123,29 @@ class conversation_t {
         return options;
     }
 
-    // Once the program has gone wrong, what it writes at once is kept too, for the report and
-    // the transcript: the two lines after the one that differs, until it ends, or until it
-    // writes nothing more for a moment, as it waits for input. The report then shows the same
-    // lines on every run of a program that writes them without waiting.
+    // Once the program has gone wrong, what it writes without waiting for input is kept too, for
+    // the report and the transcript: the two lines after the one that differs, until it ends. The
+    // wait is told by what the program does, not by the clock, so that a program descheduled
+    // between two lines on a loaded machine is shown as on a quiet one: it ends once the program
+    // reads its input with nothing left to read, or sleeps, or runs, a quarter of a second
+    // without writing them (on systems that do not tell, a quarter of a second of wall time).
     void settle(std::size_t at) {
+        constexpr double moment = 0.25;
         auto lines_after = [&] {
             look();
             return std::count(shown.begin() + static_cast<long>(std::min(at, shown.size())),
                               shown.end(), '\n');
         };
-        auto until = clock::now() + std::chrono::milliseconds(250);
-        for (std::size_t before = child.output().size();
-             !child.ended() && lines_after() < 3 && clock::now() < until;
-             before = child.output().size()) {
-            if (!child.pump(std::min(until, clock::now() + std::chrono::milliseconds(50)),
-                            [&] { return child.ended() || child.output().size() > before; })) {
-                break;
-            }
-        }
+        activity_t start = child.activity();
+        double asleep = 0;
+        wait_until(
+            seconds(start.known ? settings.wait : moment),
+            [&] { return child.ended() || child.output_past_limit() || lines_after() >= 3; },
+            [&](const activity_t& before, const activity_t& now) {
+                asleep = before.running || now.running || now.reading_input ? 0 : asleep + 0.05;
+                return (before.reading_input && now.reading_input && !now.input_pending) ||
+                       asleep >= moment || now.cpu_seconds - start.cpu_seconds >= moment;
+            });
     }
 
     void look() {

@@ -577,12 +577,16 @@ TEST(checker, shows_a_difference_after_the_two_lines_before_it) {
 
 // A program whose reads fail at once from the "." of "1.5" on runs ahead of its dialogue and
 // exits with status 0 while entries are still going to it: its report is the same, byte for byte,
-// on every run and with any number of cases held at once, and it is not called crashed.
+// on every run and with any number of cases held at once, and it is not called crashed. It pauses
+// after the line that differs, as a loaded machine may hold it there, and the two lines after
+// that one are still shown.
 TEST(checker, gives_one_report_on_every_run) {
     std::vector<std::string> reports;
     for (const char* jobs : {"1", "4", "16"}) {
-        checked run =
-            check({"--cases", "20", "--jobs", jobs, fixture("dots_in_c_unchecked_reads")});
+        // Every group but not-a-number, whose cases all pause and add nothing of their own here.
+        checked run = check({"--cases", "20", "--jobs", jobs, "--group", "dialogue", "--group",
+                             "wrong-numbers", "--group", "precision", "--group", "ended-input",
+                             fixture("dots_in_c_unchecked_reads")});
         EXPECT_EQ(run.status, 1);
         reports.push_back(run.output);
     }
@@ -590,7 +594,31 @@ TEST(checker, gives_one_report_on_every_run) {
     EXPECT_EQ(reports[0], reports[2]);
     EXPECT_NE(reports[0].find(": ended early: it exited with status 0 "), std::string::npos)
         << reports[0];
+    EXPECT_NE(reports[0].find("    actual:\n"
+                              "         1 \"Enter number of required work (1 or 2):Object is "
+                              "ready to so\"...\n"
+                              "         2 \"Object is ready to solving of second lab.\\n\"\n"
+                              "         3 \"Enter number of dots:X[0]:Y[0]:Dots not found.\\n\"\n" +
+                              std::string(43, ' ') + "^\n" +
+                              "         4 \"Object of solving second lab is destroyed.\\n\"\n"
+                              "         5 \"Object of solving first lab is destroyed.\\n\"\n"),
+              std::string::npos)
+        << reports[0];
     EXPECT_EQ(reports[0].find("crashed"), std::string::npos) << reports[0];
+}
+
+// After the line that differs, a program that waits for input, sleeps, or runs without writing
+// is waited for a moment, not for as long as a prompt may take.
+TEST(checker, waits_a_moment_for_what_comes_after_a_difference) {
+    for (const char* rest : {"read line", "sleep 30", "while :; do :; done"}) {
+        SCOPED_TRACE(rest);
+        checked run = check({"--group", "wrong-numbers", "--cases", "1", "--console", "pipes",
+                             "/bin/sh", "-c", std::string("echo wrong; ") + rest},
+                            5s);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(": differs at line 1, column 1\n"), std::string::npos)
+            << run.output;
+    }
 }
 
 // The page's link to a case whose input ends carries the end, so that the page replays it.

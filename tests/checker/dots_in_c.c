@@ -11,7 +11,9 @@
  *                    program's own pid goes to the file too
  *   UNCHECKED_READS  coordinates read with %d, and a failed read tried again: once one stops
  *                    at a byte it cannot take, such as the "." of "1.5", every later read fails
- *                    at once on it, and the program runs to its end with status 0
+ *                    at once on it, and the program runs to its end with status 0; after the
+ *                    first line it writes so, it pauses a tenth of a second, as a program on a
+ *                    loaded machine may (not where its input ended)
  *   PROMPTS_ON_STDERR every prompt written to standard error, where a person at a terminal sees
  *                    it too, and the rest to standard output
  *   ENDS_AT_A_FAILED_READ  ends at once, with status 0, where a read fails, as the works' text
@@ -22,6 +24,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #ifdef CRLF
@@ -50,6 +53,14 @@ static void line(const char* text) {
     fputs(text, stdout);
     fputs(END, stdout);
     fflush(stdout);
+#ifdef UNCHECKED_READS
+    static int paused = 0;
+    if (failed && !feof(stdin) && !paused) {
+        struct timespec tenth = {0, 100000000L};
+        nanosleep(&tenth, NULL);
+        paused = 1;
+    }
+#endif
 }
 
 static void read_int(int* value) {

@@ -9,27 +9,7 @@
 
 // One dialogue held with the program under check, prompt by prompt: each entry is sent only once
 // the program has written all that dots writes before it waits for that entry, as a person waits
-// for the prompt; then what it wrote is held to what dots writes, byte for byte.
-
-enum class verdict_t {
-    pass,
-    // A byte other than dots's, or one more or less.
-    differs,
-    // A prompt that did not come in time, though the whole output matched once the rest of the
-    // input came: the program does not flush its prompts before it reads.
-    prompt_not_shown,
-    // It did not end in time after its last entry.
-    hung,
-    // Ended by a signal.
-    crashed,
-    // Exited before its dialogue was over, or without reading every entry that dots reads.
-    ended_early,
-    // Past the cap on output.
-    too_much_output,
-};
-
-// "pass", "differs", "prompt not shown", "hung", "crashed", "ended early", "too much output".
-const char* name_of(verdict_t verdict);
+// for the prompt. What happened is returned as a plain record, which verdict.h classifies.
 
 struct settings_t {
     // The program under check and its arguments.
@@ -49,40 +29,63 @@ struct settings_t {
     bool whole_transcript = false;
 };
 
-// A size as the options take it, in the largest unit that holds it whole: 65536 as "64K".
-std::string size_text(long long bytes);
-
-// An entry as it went to the program, and how much it had written by then.
+// An entry as it went to the program, and how much it had written by then, to its output (as
+// compared) and to its standard error.
 struct sent_entry_t {
     std::size_t at;
+    std::size_t errors_at;
     std::string text;
 };
 
-struct result_t {
-    verdict_t verdict = verdict_t::pass;
-    // One line, such as "differs at line 5, column 1", and the lines of detail under it.
-    std::string summary;
-    std::vector<std::string> details;
-    // What the program wrote, as compared, and when each entry went to it.
-    std::string output;
-    std::vector<sent_entry_t> sent;
-    double seconds = 0;
-    // Whether, on a terminal, it wrote prompts to standard error, which were taken as shown.
-    bool prompts_on_errors = false;
-    // Whether processes it started still ran once it had ended, and were stopped with its group.
-    bool left_running = false;
-    // Why the program could not be run at all, if it could not.
-    std::string start_error;
+// Why a program that had not ended was stopped.
+enum class hang_t {
+    none,
+    // It read its input again where dots ends.
+    read_again,
+    // It spent the time-out in processor time after its last entry.
+    processor,
+    // It slept the time-out without reading.
+    slept,
+    // It had not ended when the wall time ran out: `limit` seconds.
+    wall,
 };
 
-result_t converse(const case_t& dialogue, const expected_t& expected, const settings_t& settings,
-                  console_kind console);
+// What came of one conversation, as it happened: read by the verdict, the report and the
+// transcript alike.
+struct record_t {
+    // Why the program could not be run at all, if it could not; the rest is then empty.
+    std::string start_error;
+    // What it wrote, as compared: without \r before \n where --crlf asks so, and, on a terminal,
+    // with the prompts it wrote to standard error where a person at it sees them.
+    std::string output;
+    std::string errors;
+    bool prompts_on_errors = false;
+    // Each entry sent, and where in the output it went.
+    std::vector<sent_entry_t> sent;
+    // Whether every prompt came in time; if not, the entry it was awaited for, and whether the
+    // program was seen reading while it had not come.
+    bool in_time = true;
+    std::size_t awaited = 0;
+    bool read_unprompted = false;
+    // How it ended: by itself (with a status, or by a signal), or stopped past its output's cap,
+    // or stopped as hung.
+    bool ended = false;
+    int exit_status = 0;
+    int signal = 0;
+    bool output_past_limit = false;
+    hang_t hang = hang_t::none;
+    double limit = 0;
+    // Bytes of its input it had not read when it ended, its peak memory, and whether processes
+    // it started ran on after it and were stopped with its group.
+    long unread_input = 0;
+    long peak_memory_kib = 0;
+    bool left_running = false;
+    double seconds = 0;
+};
 
-// A text as it stands in a report: between double quotes, a line end as \n, a carriage return as
-// \r, a tab as \t, a quote and a backslash with a backslash before them, and other bytes outside
-// printable ASCII as \xhh.
-std::string visible(const std::string& text);
+record_t converse(const case_t& dialogue, const expected_t& expected, const settings_t& settings,
+                  console_kind console);
 
 // The transcript of a conversation as a terminal would show it: each entry after what the
 // program had written when it went, with its line end.
-std::string transcript_of(const result_t& result);
+std::string transcript_of(const record_t& record);

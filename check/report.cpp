@@ -117,7 +117,8 @@ std::vector<std::string> lines_of(const run_t& run, const outcome_t& outcome) {
     return lines;
 }
 
-std::string seconds_text(double value) {
+// A time as JUnit's readers take it: seconds with three decimals.
+std::string time_attribute(double value) {
     char text[32];
     static_cast<void>(std::snprintf(text, sizeof text, "%.3f", value));
     return text;
@@ -198,7 +199,7 @@ std::string junit_testcase(const run_t& run, const outcome_t& outcome) {
         "    <testcase name=\"" +
         xml_escaped(outcome.dialogue->name + " (" + name_of(outcome.console) + ")") +
         "\" classname=\"" + name_of(outcome.dialogue->group) + "\" time=\"" +
-        seconds_text(outcome.result.seconds) + "\"";
+        time_attribute(outcome.result.record.seconds) + "\"";
     if (outcome.result.verdict == verdict_t::pass) {
         return testcase + "/>\n";
     }
@@ -237,11 +238,11 @@ std::string junit_report(const run_t& run, const std::vector<outcome_t>& outcome
     double all_time = 0;
     for (const outcome_t& outcome : outcomes) {
         failures += outcome.result.verdict == verdict_t::pass ? 0 : 1;
-        all_time += outcome.result.seconds;
+        all_time += outcome.result.record.seconds;
     }
     report += "<testsuites name=\"dots-check\" tests=\"" + std::to_string(outcomes.size()) +
-              "\" failures=\"" + std::to_string(failures) + "\" time=\"" + seconds_text(all_time) +
-              "\">\n";
+              "\" failures=\"" + std::to_string(failures) + "\" time=\"" +
+              time_attribute(all_time) + "\">\n";
     for (group_t group : all_groups) {
         std::string cases;
         std::size_t count = 0;
@@ -251,15 +252,15 @@ std::string junit_report(const run_t& run, const std::vector<outcome_t>& outcome
             if (outcome.dialogue->group == group) {
                 ++count;
                 failed += outcome.result.verdict == verdict_t::pass ? 0 : 1;
-                time += outcome.result.seconds;
+                time += outcome.result.record.seconds;
                 cases += junit_testcase(run, outcome);
             }
         }
         if (count > 0) {
             report += "  <testsuite name=\"" + std::string(name_of(group)) + "\" tests=\"" +
                       std::to_string(count) + "\" failures=\"" + std::to_string(failed) +
-                      "\" time=\"" + seconds_text(time) + "\">\n" + junit_properties(run) + cases +
-                      "  </testsuite>\n";
+                      "\" time=\"" + time_attribute(time) + "\">\n" + junit_properties(run) +
+                      cases + "  </testsuite>\n";
         }
     }
     return report + "</testsuites>\n";

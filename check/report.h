@@ -2,6 +2,7 @@
 
 #include "cases.h"
 #include "conversation.h"
+#include "wording.h"
 
 #include <string>
 #include <vector>

@@ -124,14 +124,15 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
         outcome_t& outcome = outcomes[k];
         const expected_t& wanted =
             expected[static_cast<std::size_t>(outcome.dialogue - cases.data())];
-        outcome.result = converse(*outcome.dialogue, wanted, settings, outcome.console);
+        outcome.result = result_of(converse(*outcome.dialogue, wanted, settings, outcome.console),
+                                   *outcome.dialogue, wanted, settings);
     };
     // The first alone, so that a program that cannot run at all is told once, not for each case.
     if (outcomes.empty()) {
         return outcomes;
     }
     hold(0);
-    if (!outcomes[0].result.start_error.empty()) {
+    if (!outcomes[0].result.record.start_error.empty()) {
         return outcomes;
     }
     std::mutex lock;
@@ -185,7 +186,7 @@ std::string transcripts(const request_t& request, const case_t& dialogue,
                         "): " + entries_shown(dialogue) + "\n\ndots, as a terminal shows it:\n" +
                         transcript_for(dialogue);
     for (const outcome_t& outcome : outcomes) {
-        std::string program = transcript_of(outcome.result);
+        std::string program = transcript_of(outcome.result.record);
         shown += "\n" + command_of(request.program) +
                  (outcome.console == console_kind::pipes ? ", over pipes" : ", on a terminal") +
                  ", each entry where it was sent: " + name_of(outcome.result.verdict) + "\n" +
@@ -198,23 +199,12 @@ std::string transcripts(const request_t& request, const case_t& dialogue,
 // is held as the run held it.
 std::string verdict_options(const settings_t& settings) {
     const settings_t defaults;
-    // The fewest decimals that read back as the same number.
-    auto seconds = [](double value) {
-        char text[64];
-        for (int digits = 0; digits <= 17; ++digits) {
-            static_cast<void>(std::snprintf(text, sizeof text, "%.*f", digits, value));
-            if (std::strtod(text, nullptr) == value) {
-                break;
-            }
-        }
-        return std::string(text);
-    };
     std::string options;
     if (settings.wait != defaults.wait) {
-        options += " --wait " + seconds(settings.wait);
+        options += " --wait " + seconds_text(settings.wait);
     }
     if (settings.timeout != defaults.timeout) {
-        options += " --timeout " + seconds(settings.timeout);
+        options += " --timeout " + seconds_text(settings.timeout);
     }
     if (settings.memory != defaults.memory) {
         options += " --memory " + size_text(settings.memory);
@@ -232,10 +222,12 @@ std::string verdict_options(const settings_t& settings) {
 int report_on(const request_t& request, const std::vector<case_t>& cases,
               std::vector<outcome_t>& outcomes, int orphans_ended) {
     run_t run{DOTS_VERSION, request.program, request.seed, request.consoles, "", {}};
-    auto left = std::count_if(outcomes.begin(), outcomes.end(),
-                              [](const outcome_t& outcome) { return outcome.result.left_running; });
-    if (std::any_of(outcomes.begin(), outcomes.end(),
-                    [](const outcome_t& outcome) { return outcome.result.prompts_on_errors; })) {
+    auto left = std::count_if(outcomes.begin(), outcomes.end(), [](const outcome_t& outcome) {
+        return outcome.result.record.left_running;
+    });
+    if (std::any_of(outcomes.begin(), outcomes.end(), [](const outcome_t& outcome) {
+            return outcome.result.record.prompts_on_errors;
+        })) {
         run.notes.emplace_back(
             "on a terminal the program wrote its prompts to standard error, as Python's input() "
             "does there, where a person sees them: they were taken as shown");
@@ -323,9 +315,9 @@ int run_checks(const request_t& request) {
     // A case whose program could not be started has no verdict: no report, rather than one that
     // passes it. Most often the first case tells it, which then runs alone.
     for (const outcome_t& outcome : outcomes) {
-        if (!outcome.result.start_error.empty()) {
+        if (!outcome.result.record.start_error.empty()) {
             std::cerr << "dots-check: cannot run '" << request.program[0]
-                      << "': " << outcome.result.start_error << "\n";
+                      << "': " << outcome.result.record.start_error << "\n";
             return 2;
         }
     }

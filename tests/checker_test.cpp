@@ -575,23 +575,31 @@ TEST(checker, shows_a_difference_after_the_two_lines_before_it) {
         << run.output;
 }
 
+// The reports of a failing run with 1, 4 and 16 cases held at once, each the same as the others.
+std::vector<std::string> reports_at_every_pace(const std::vector<std::string>& arguments) {
+    std::vector<std::string> reports;
+    for (const char* jobs : {"1", "4", "16"}) {
+        std::vector<std::string> paced = {"--jobs", jobs};
+        paced.insert(paced.end(), arguments.begin(), arguments.end());
+        checked run = check(paced);
+        EXPECT_EQ(run.status, 1);
+        reports.push_back(run.output);
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_EQ(reports[0], reports[2]);
+    return reports;
+}
+
 // A program whose reads fail at once from the "." of "1.5" on runs ahead of its dialogue and
 // exits with status 0 while entries are still going to it: its report is the same, byte for byte,
 // on every run and with any number of cases held at once, and it is not called crashed. It pauses
 // after the line that differs, as a loaded machine may hold it there, and the two lines after
 // that one are still shown.
 TEST(checker, gives_one_report_on_every_run) {
-    std::vector<std::string> reports;
-    for (const char* jobs : {"1", "4", "16"}) {
-        // Every group but not-a-number, whose cases all pause and add nothing of their own here.
-        checked run = check({"--cases", "20", "--jobs", jobs, "--group", "dialogue", "--group",
-                             "wrong-numbers", "--group", "precision", "--group", "ended-input",
-                             fixture("dots_in_c_unchecked_reads")});
-        EXPECT_EQ(run.status, 1);
-        reports.push_back(run.output);
-    }
-    EXPECT_EQ(reports[0], reports[1]);
-    EXPECT_EQ(reports[0], reports[2]);
+    // Every group but not-a-number, whose cases all pause and add nothing of their own here.
+    std::vector<std::string> reports = reports_at_every_pace(
+        {"--cases", "20", "--group", "dialogue", "--group", "wrong-numbers", "--group", "precision",
+         "--group", "ended-input", fixture("dots_in_c_unchecked_reads")});
     EXPECT_NE(reports[0].find(": ended early: it exited with status 0 "), std::string::npos)
         << reports[0];
     EXPECT_NE(reports[0].find("    actual:\n"
@@ -619,6 +627,15 @@ TEST(checker, waits_a_moment_for_what_comes_after_a_difference) {
         EXPECT_NE(run.output.find(": differs at line 1, column 1\n"), std::string::npos)
             << run.output;
     }
+}
+
+// A program stopped past the cap on output is shown up to the cap, not up to wherever it had
+// come when it was stopped.
+TEST(checker, gives_one_report_on_every_run_of_a_program_that_writes_too_much) {
+    std::vector<std::string> reports = reports_at_every_pace(
+        {"--group", "ended-input", "--cases", "20", fixture("dots_in_c_endless_output")});
+    EXPECT_NE(reports[0].find(": too much output: more than 1048576 bytes"), std::string::npos)
+        << reports[0];
 }
 
 // The page's link to a case whose input ends carries the end, so that the page replays it.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cases.h"
+#include "conversation.h"
+#include "expected.h"
+#include "verdict.h"
+
+#include <string>
+#include <vector>
+
+// The report's words for a verdict, and the forms in which it shows texts, sizes and seconds.
+
+// A case held on one console: what happened, its verdict, and a line for it, such as "differs at
+// line 5, column 1", with the lines of detail under it.
+struct result_t {
+    record_t record;
+    verdict_t verdict = verdict_t::pass;
+    std::string summary;
+    std::vector<std::string> details;
+};
+
+// The record judged and told; a record of a program that could not be run is left untold.
+result_t result_of(const record_t& record, const case_t& dialogue, const expected_t& expected,
+                   const settings_t& settings);
+
+// A text as it stands in a report: between double quotes, a line end as \n, a carriage return as
+// \r, a tab as \t, a quote and a backslash with a backslash before them, and other bytes outside
+// printable ASCII as \xhh.
+std::string visible(const std::string& text);
+
+// A size as the options take it, in the largest unit that holds it whole: 65536 as "64K".
+std::string size_text(long long bytes);
+
+// Seconds as the options take them, with the fewest decimals that read back as the same number:
+// 2, 0.5, 1.25.
+std::string seconds_text(double seconds);

@@ -199,9 +199,9 @@ class conversation_t {
     void await_the_end() {
         activity_t start = child.activity();
         double asleep = 0;
-        auto limit = seconds(start.known ? 10 * settings.timeout : settings.timeout);
+        record.limit = start.known ? 10 * settings.timeout : settings.timeout;
         bool came = wait_until(
-            limit,
+            seconds(record.limit),
             [&] {
                 return child.ended() || child.output_past_limit() ||
                        (differs() && !settings.whole_transcript);
@@ -223,7 +223,6 @@ class conversation_t {
             });
         if (!came && record.hang == hang_t::none) {
             record.hang = hang_t::wall;
-            record.limit = std::chrono::duration<double>(limit).count();
         }
     }
 

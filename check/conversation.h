@@ -46,7 +46,7 @@ enum class hang_t {
     processor,
     // It slept the time-out without reading.
     slept,
-    // It had not ended when the wall time ran out: `limit` seconds.
+    // It had not ended when the wall time after its last entry ran out.
     wall,
 };
 
@@ -74,6 +74,7 @@ struct record_t {
     int signal = 0;
     bool output_past_limit = false;
     hang_t hang = hang_t::none;
+    // The wall time it had to end after its last entry, in seconds.
     double limit = 0;
     // Bytes of its input it had not read when it ended, its peak memory, and whether processes
     // it started ran on after it and were stopped with its group.

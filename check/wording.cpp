@@ -273,11 +273,14 @@ std::string size_text(long long bytes) {
 
 std::string seconds_text(double seconds) {
     char text[64];
-    for (int digits = 0; digits <= 17; ++digits) {
-        static_cast<void>(std::snprintf(text, sizeof text, "%.*f", digits, seconds));
+    for (int decimals = 0; decimals <= 15; ++decimals) {
+        static_cast<void>(std::snprintf(text, sizeof text, "%.*f", decimals, seconds));
         if (std::strtod(text, nullptr) == seconds) {
-            break;
+            return text;
         }
     }
+    // A figure worked out from an option's, such as ten times --timeout 0.3, as 3 rather than as
+    // 3.0000000000000004.
+    static_cast<void>(std::snprintf(text, sizeof text, "%.15g", seconds));
     return text;
 }

@@ -298,6 +298,194 @@ struct child_setup_t {
     }
 };
 
+// A descriptor owned: closed as it goes, unless released to its keeper. The ends a constructor
+// makes are held so, and a step that fails closes every one of them, so that a caller that goes
+// on with fewer programs at once has its descriptors back.
+class descriptor_t {
+  public:
+    descriptor_t() = default;
+    explicit descriptor_t(int fd) : fd(fd) {}
+    ~descriptor_t() {
+        reset();
+    }
+    descriptor_t(descriptor_t&& other) noexcept : fd(other.release()) {}
+    descriptor_t& operator=(descriptor_t&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd = other.release();
+        }
+        return *this;
+    }
+    descriptor_t(const descriptor_t&) = delete;
+    descriptor_t& operator=(const descriptor_t&) = delete;
+
+    int get() const {
+        return fd;
+    }
+    explicit operator bool() const {
+        return fd >= 0;
+    }
+    int release() {
+        int kept = fd;
+        fd = -1;
+        return kept;
+    }
+    void reset() {
+        if (fd >= 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+
+  private:
+    int fd = -1;
+};
+
+std::runtime_error system_failure(const std::string& what) {
+    return std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// A pipe, or a socket pair where each write is to come as one message.
+struct channel_t {
+    descriptor_t reading;
+    descriptor_t writing;
+};
+
+channel_t channel(bool by_write) {
+    int ends[2] = {-1, -1};
+    if (!(by_write ? make_socket_pair(ends) : make_pipe(ends))) {
+        throw system_failure("cannot make pipes");
+    }
+    return {descriptor_t(ends[0]), descriptor_t(ends[1])};
+}
+
+// What a program starts with, and the ends kept here.
+struct ends_t {
+    // Its standard input, output and error; on a terminal, the terminal's name, which it opens
+    // as its own, with no descriptor of its input or output.
+    descriptor_t input;
+    descriptor_t output;
+    descriptor_t errors;
+    std::string terminal;
+    // What goes to it and what comes from it, on its output and on its standard error, and the
+    // kept end of its input that tells what it has not read.
+    descriptor_t to_child;
+    descriptor_t from_child;
+    descriptor_t errors_from_child;
+    descriptor_t input_watch;
+};
+
+void errors_apart(const child_options_t& options, ends_t& ends) {
+    channel_t errors = channel(options.errors_by_write);
+    ends.errors = std::move(errors.writing);
+    ends.errors_from_child = std::move(errors.reading);
+}
+
+// A pseudo-terminal, set up before the program starts, on an end kept here.
+ends_t terminal_ends(const child_options_t& options) {
+    ends_t ends;
+    descriptor_t master(open_terminal_master());
+    if (master && grantpt(master.get()) == 0 && unlockpt(master.get()) == 0) {
+        ends.terminal = terminal_name(master.get());
+    }
+    if (ends.terminal.empty()) {
+        throw system_failure("cannot open a pseudo-terminal");
+    }
+    ends.input_watch = descriptor_t(open(ends.terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ends.from_child = descriptor_t(fcntl(master.get(), F_DUPFD_CLOEXEC, 0));
+    if (!ends.input_watch || !ends.from_child) {
+        throw system_failure("cannot open a pseudo-terminal");
+    }
+    // A terminal left echoing would make every case differ with no reason given.
+    termios settings{};
+    if (tcgetattr(ends.input_watch.get(), &settings) != 0) {
+        throw system_failure("cannot set up a pseudo-terminal");
+    }
+    if (options.plain_terminal) {
+        settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+        settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    }
+    if (tcsetattr(ends.input_watch.get(), TCSANOW, &settings) != 0) {
+        throw system_failure("cannot set up a pseudo-terminal");
+    }
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    ioctl(ends.input_watch.get(), TIOCSWINSZ, &size);
+    ends.to_child = std::move(master);
+    if (!options.errors_to_terminal) {
+        errors_apart(options, ends);
+    }
+    return ends;
+}
+
+// Pipes, or the files named, for the program's input and output, and a pipe for its errors.
+ends_t pipe_ends(const child_options_t& options) {
+    ends_t ends;
+    if (options.input_file.empty()) {
+        channel_t input = channel(false);
+        ends.input = std::move(input.reading);
+        ends.to_child = std::move(input.writing);
+    } else {
+        ends.input = descriptor_t(open(options.input_file.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!ends.input) {
+            throw system_failure("cannot open " + options.input_file);
+        }
+    }
+    if (options.output_file.empty()) {
+        channel_t output = channel(options.output_by_write);
+        ends.from_child = std::move(output.reading);
+        ends.output = std::move(output.writing);
+    } else {
+        ends.output = descriptor_t(open(options.output_file.c_str(), O_WRONLY | O_CLOEXEC));
+        if (!ends.output) {
+            throw system_failure("cannot open " + options.output_file);
+        }
+    }
+    errors_apart(options, ends);
+    return ends;
+}
+
+// Starts the program on its ends, and registers it to be ended with the run. Its pid, and the
+// errno of an exec that failed, or 0.
+pid_t start_program(const child_options_t& options, const std::string& path, const ends_t& ends,
+                    int& exec_error) {
+    channel_t report = channel(false);
+    std::vector<std::string> words = options.argv;
+    std::vector<char*> argv = pointers_to(words);
+    std::vector<std::string> environment = environment_with(options.environment);
+    std::vector<char*> envp = pointers_to(environment);
+    child_setup_t setup{&options,
+                        path.c_str(),
+                        argv.data(),
+                        envp.data(),
+                        ends.terminal.empty() ? nullptr : ends.terminal.c_str(),
+                        ends.input.get(),
+                        ends.output.get(),
+                        ends.errors.get(),
+                        report.writing.get()};
+    pid_t pid = -1;
+    {
+        std::lock_guard<std::mutex> lock(programs_lock);
+        pid = ending ? -1 : setup.start();
+        if (pid < 0) {
+            throw system_failure("cannot start a process");
+        }
+        running_programs.insert(pid);
+    }
+    // The program runs once its end of the report closes on exec; an errno there says it did not.
+    report.writing.reset();
+    exec_error = 0;
+    ssize_t told = 0;
+    do {
+        told = read(report.reading.get(), &exec_error, sizeof exec_error);
+    } while (told < 0 && errno == EINTR);
+    if (told != static_cast<ssize_t>(sizeof exec_error)) {
+        exec_error = 0;
+    }
+    return pid;
+}
+
 } // namespace
 
 std::string program_path(const std::string& name, std::string& why) {
@@ -489,154 +677,40 @@ child_process_t::child_process_t(const child_options_t& options)
         not_started = why;
         return;
     }
-    int in[2] = {-1, -1};
-    int out[2] = {-1, -1};
-    int err[2] = {-1, -1};
-    int report[2] = {-1, -1};
-    int master = -1;
-    std::string terminal;
-    // What could not be made, and why; what was made is closed, so that a caller that goes on
-    // with fewer programs at once has its descriptors back.
-    auto failed = [&](const std::string& what) {
-        std::runtime_error error(what + ": " + std::strerror(errno));
-        for (int fd :
-             {in[0], in[1], out[0], out[1], err[0], err[1], report[0], report[1], master}) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
-        close_fd(input_watch);
-        return error;
-    };
-    auto channel = [&](int ends[2], bool by_write) {
-        if (!(by_write ? make_socket_pair(ends) : make_pipe(ends))) {
-            throw failed("cannot make pipes");
-        }
-    };
-    if (on_terminal) {
-        master = open_terminal_master();
-        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) {
-            terminal = terminal_name(master);
-        }
-        if (terminal.empty()) {
-            throw failed("cannot open a pseudo-terminal");
-        }
-        // The terminal's settings are made before the program starts, on an end kept here.
-        input_watch = open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (input_watch < 0) {
-            throw failed("cannot open a pseudo-terminal");
-        }
-        // A terminal left echoing would make every case differ with no reason given.
-        termios settings{};
-        if (tcgetattr(input_watch, &settings) != 0) {
-            throw failed("cannot set up a pseudo-terminal");
-        }
-        if (options.plain_terminal) {
-            settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
-            settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-        }
-        if (tcsetattr(input_watch, TCSANOW, &settings) != 0) {
-            throw failed("cannot set up a pseudo-terminal");
-        }
-        winsize size{};
-        size.ws_row = 24;
-        size.ws_col = 80;
-        ioctl(input_watch, TIOCSWINSZ, &size);
-        if (!options.errors_to_terminal) {
-            channel(err, options.errors_by_write);
-        }
-    } else {
-        if (options.input_file.empty()) {
-            channel(in, false);
-        } else if ((in[0] = open(options.input_file.c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
-            throw failed("cannot open " + options.input_file);
-        }
-        if (options.output_file.empty()) {
-            channel(out, options.output_by_write);
-        } else if ((out[1] = open(options.output_file.c_str(), O_WRONLY | O_CLOEXEC)) < 0) {
-            throw failed("cannot open " + options.output_file);
-        }
-        channel(err, options.errors_by_write);
-    }
-    channel(report, false);
-
-    std::vector<std::string> words = options.argv;
-    std::vector<char*> argv = pointers_to(words);
-    std::vector<std::string> environment = environment_with(options.environment);
-    std::vector<char*> envp = pointers_to(environment);
-    child_setup_t setup{
-        &options, path.c_str(), argv.data(), envp.data(), on_terminal ? terminal.c_str() : nullptr,
-        in[0],    out[1],       err[1],      report[1]};
-    {
-        std::lock_guard<std::mutex> lock(programs_lock);
-        pid = ending ? -1 : setup.start();
-        if (pid < 0) {
-            throw failed("cannot start a process");
-        }
-        running_programs.insert(pid);
-    }
-    // The program runs once its end of the report closes on exec; an errno there says it did not.
-    close(report[1]);
-    report[1] = -1;
+    ends_t ends = on_terminal ? terminal_ends(options) : pipe_ends(options);
     int exec_error = 0;
-    ssize_t told = 0;
-    do {
-        told = read(report[0], &exec_error, sizeof exec_error);
-    } while (told < 0 && errno == EINTR);
-    close(report[0]);
-    report[0] = -1;
-    if (told == static_cast<ssize_t>(sizeof exec_error)) {
+    pid = start_program(options, path, ends, exec_error);
+    if (exec_error != 0) {
         reap(true);
         // Too many processes or open files, or too little memory, is the machine's state at this
         // moment, not the program's: the caller may try again with fewer at once.
         if (exec_error == EAGAIN || exec_error == ENOMEM || exec_error == EMFILE ||
             exec_error == ENFILE) {
             errno = exec_error;
-            throw failed("cannot start a process");
+            throw system_failure("cannot start a process");
         }
         not_started = why_not_run(path, exec_error);
     }
-    if (err[0] >= 0) {
-        close(err[1]);
-        errors_from_child = err[0];
+    // The kept end of the input: the terminal's, or the pipe's end that the program reads.
+    if (!on_terminal) {
+        ends.input_watch = std::move(ends.input);
     }
-    if (on_terminal) {
-        to_child = master;
-        from_child = fcntl(master, F_DUPFD_CLOEXEC, 0);
-        if (!options.watch_unread_input || reaped) {
-            close_fd(input_watch);
-        }
-    } else {
-        if (options.input_file.empty()) {
-            to_child = in[1];
-        }
-        if (options.watch_unread_input && in[0] >= 0) {
-            input_watch = in[0];
-        } else if (in[0] >= 0) {
-            close(in[0]);
-        }
-        if (options.output_file.empty()) {
-            from_child = out[0];
-        }
-        if (out[1] >= 0) {
-            close(out[1]);
-        }
+    if (!options.watch_unread_input || reaped) {
+        ends.input_watch.reset();
     }
     // A terminal read from no descriptor, or one that blocks, would hang the pump: the program
     // is stopped, and what this made closed.
-    bool ready = !on_terminal || from_child >= 0;
-    for (int fd : {to_child, from_child, errors_from_child}) {
-        ready = ready && (fd < 0 || set_nonblocking(fd));
-    }
-    if (!ready) {
-        std::string why =
-            std::string("cannot set up the program's descriptors: ") + std::strerror(errno);
-        stop();
-        for (int* fd : {&to_child, &from_child, &errors_from_child, &input_watch}) {
-            close_fd(*fd);
+    for (const descriptor_t* end : {&ends.to_child, &ends.from_child, &ends.errors_from_child}) {
+        if (*end && !set_nonblocking(end->get())) {
+            std::runtime_error failure = system_failure("cannot set up the program's descriptors");
+            stop();
+            throw failure;
         }
-        throw std::runtime_error(why);
     }
+    to_child = ends.to_child.release();
+    from_child = ends.from_child.release();
+    errors_from_child = ends.errors_from_child.release();
+    input_watch = ends.input_watch.release();
 #if defined(__linux__) && defined(SYS_pidfd_open)
     // Where the system has it, the program's end shows in poll; elsewhere pump() looks for it
     // every few milliseconds.

@@ -702,9 +702,10 @@ child_process_t::child_process_t(const child_options_t& options)
     // is stopped, and what this made closed.
     for (const descriptor_t* end : {&ends.to_child, &ends.from_child, &ends.errors_from_child}) {
         if (*end && !set_nonblocking(end->get())) {
-            std::runtime_error failure = system_failure("cannot set up the program's descriptors");
+            int why_not = errno;
             stop();
-            throw failure;
+            errno = why_not;
+            throw system_failure("cannot set up the program's descriptors");
         }
     }
     to_child = ends.to_child.release();

@@ -538,6 +538,56 @@ namespace {
 
 // This process's children that are not programs it started: on Linux, as a subreaper, every
 // process that a program left behind in a session of its own comes here once its parent ends.
+#if defined(__linux__)
+std::string first_line_of(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+std::string link_of(const std::string& path) {
+    char target[256];
+    ssize_t size = readlink(path.c_str(), target, sizeof target);
+    return size > 0 ? std::string(target, static_cast<std::size_t>(size)) : "";
+}
+
+bool is_a_read(long call) {
+    return call == SYS_read || call == SYS_readv || call == SYS_pread64 || call == SYS_preadv;
+}
+
+// What /proc/PID/stat tells of a process: its state, its parent and the processor time it has
+// spent, in seconds; `known` false where the process has gone.
+struct process_stat_t {
+    bool known = false;
+    std::string state;
+    std::string parent;
+    double cpu_seconds = 0;
+};
+
+process_stat_t stat_of(const std::string& process) {
+    process_stat_t stat;
+    std::string line = first_line_of("/proc/" + process + "/stat");
+    // "PID (NAME) STATE PPID PGRP SESSION TTY TPGID FLAGS MINFLT CMINFLT MAJFLT CMAJFLT UTIME
+    // STIME ...", where NAME may hold spaces and parentheses.
+    std::size_t after_name = line.rfind(") ");
+    if (after_name == std::string::npos) {
+        return stat;
+    }
+    std::istringstream fields(line.substr(after_name + 2));
+    fields >> stat.state >> stat.parent;
+    std::string skipped;
+    for (int k = 0; k < 9; ++k) {
+        fields >> skipped;
+    }
+    double user = 0;
+    double system = 0;
+    stat.known = static_cast<bool>(fields >> user >> system);
+    stat.cpu_seconds = (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return stat;
+}
+#endif
+
 std::vector<pid_t> orphans() {
     std::vector<pid_t> found;
 #if defined(__linux__)
@@ -550,19 +600,12 @@ std::vector<pid_t> orphans() {
         if (entry->d_name[0] < '1' || entry->d_name[0] > '9') {
             continue;
         }
-        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // "PID (NAME) STATE PPID ...", where NAME may hold spaces and parentheses.
-        std::size_t after_name = line.rfind(") ");
-        if (after_name == std::string::npos) {
+        process_stat_t stat = stat_of(entry->d_name);
+        if (!stat.known) {
             continue;
         }
-        std::string state;
-        std::string parent;
-        std::istringstream(line.substr(after_name + 2)) >> state >> parent;
         auto pid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
-        if (parent == self && running_programs.count(pid) == 0) {
+        if (stat.parent == self && running_programs.count(pid) == 0) {
             found.push_back(pid);
         }
     }
@@ -913,29 +956,6 @@ bool child_process_t::wait_for_end(clock::time_point deadline) {
     return ended_in_time || reaped;
 }
 
-namespace {
-
-#if defined(__linux__)
-std::string first_line_of(const std::string& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
-
-std::string link_of(const std::string& path) {
-    char target[256];
-    ssize_t size = readlink(path.c_str(), target, sizeof target);
-    return size > 0 ? std::string(target, static_cast<std::size_t>(size)) : "";
-}
-
-bool is_a_read(long call) {
-    return call == SYS_read || call == SYS_readv || call == SYS_pread64 || call == SYS_preadv;
-}
-#endif
-
-} // namespace
-
 activity_t child_process_t::activity() const {
     activity_t seen;
 #if defined(__linux__)
@@ -956,27 +976,14 @@ activity_t child_process_t::activity() const {
             processes.push_back(child);
         }
     }
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
     for (const std::string& process : processes) {
-        std::string folder = "/proc/" + process;
-        std::string stat = first_line_of(folder + "/stat");
-        std::size_t after_name = stat.rfind(") ");
-        if (after_name == std::string::npos) {
+        process_stat_t stat = stat_of(process);
+        if (!stat.known) {
             continue;
         }
-        // STATE PPID PGRP SESSION TTY TPGID FLAGS MINFLT CMINFLT MAJFLT CMAJFLT UTIME STIME
-        std::istringstream fields(stat.substr(after_name + 2));
-        std::string state;
-        fields >> state;
-        std::string skipped;
-        for (int k = 0; k < 10; ++k) {
-            fields >> skipped;
-        }
-        double user = 0;
-        double system = 0;
-        fields >> user >> system;
-        seen.cpu_seconds += (user + system) / ticks;
-        seen.running = seen.running || state == "R";
+        seen.cpu_seconds += stat.cpu_seconds;
+        seen.running = seen.running || stat.state == "R";
+        std::string folder = "/proc/" + process;
         std::istringstream call(first_line_of(folder + "/syscall"));
         long number = -1;
         std::string fd;

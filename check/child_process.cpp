@@ -884,20 +884,8 @@ bool child_process_t::pump(clock::time_point deadline, const std::function<bool(
         if (exit_fd < 0) {
             reap(false);
         }
-        pollfd fds[4];
-        nfds_t count = 0;
-        for (int fd : {from_child, errors_from_child}) {
-            if (fd >= 0) {
-                fds[count++] = {fd, POLLIN, 0};
-            }
-        }
-        if (to_child >= 0 && sent < pending.size()) {
-            fds[count++] = {to_child, POLLOUT, 0};
-        }
-        if (exit_fd >= 0 && !reaped) {
-            fds[count++] = {exit_fd, POLLIN, 0};
-        }
-        if (count == 0 && reaped) {
+        if (reaped && from_child < 0 && errors_from_child < 0 &&
+            (to_child < 0 || sent == pending.size())) {
             // Ended, and all it wrote read: nothing more can come.
             return done();
         }
@@ -907,45 +895,52 @@ bool child_process_t::pump(clock::time_point deadline, const std::function<bool(
         }
         // Without a pidfd, the program's end is looked for every few milliseconds.
         int timeout = exit_fd >= 0 || reaped ? wait : std::min(wait, 5);
-        if (poll(fds, count, timeout) < 0 && errno != EINTR) {
+        if (serve(timeout, false) < 0) {
             return false;
         }
-        for (nfds_t k = 0; k < count; ++k) {
-            if (fds[k].revents == 0) {
-                continue;
-            }
-            if (fds[k].fd == from_child) {
-                take(from_child, out_text, output_limit, true);
-            } else if (fds[k].fd == errors_from_child) {
-                take(errors_from_child, errors_text, errors_limit, false);
-            } else if (fds[k].fd == to_child) {
-                write_some();
-            } else {
-                reap(true);
-            }
+    }
+}
+
+int child_process_t::serve(int timeout, bool reads_only) {
+    pollfd fds[4];
+    nfds_t count = 0;
+    for (int fd : {from_child, errors_from_child}) {
+        if (fd >= 0) {
+            fds[count++] = {fd, POLLIN, 0};
         }
     }
+    if (!reads_only && to_child >= 0 && sent < pending.size()) {
+        fds[count++] = {to_child, POLLOUT, 0};
+    }
+    if (!reads_only && exit_fd >= 0 && !reaped) {
+        fds[count++] = {exit_fd, POLLIN, 0};
+    }
+    int ready = poll(fds, count, timeout);
+    if (ready < 0) {
+        return errno == EINTR ? 0 : -1;
+    }
+    for (nfds_t k = 0; k < count; ++k) {
+        if (fds[k].revents == 0) {
+            continue;
+        }
+        if (fds[k].fd == from_child) {
+            take(from_child, out_text, output_limit, true);
+        } else if (fds[k].fd == errors_from_child) {
+            take(errors_from_child, errors_text, errors_limit, false);
+        } else if (fds[k].fd == to_child) {
+            write_some();
+        } else {
+            reap(true);
+        }
+    }
+    return ready;
 }
 
 void child_process_t::take_what_has_come() {
     // A few rounds at most: a program that writes without end is not to hold the caller here.
     for (int round = 0; round < 16; ++round) {
-        pollfd fds[2];
-        nfds_t count = 0;
-        for (int fd : {from_child, errors_from_child}) {
-            if (fd >= 0) {
-                fds[count++] = {fd, POLLIN, 0};
-            }
-        }
-        if (count == 0 || poll(fds, count, 0) <= 0) {
+        if (serve(0, true) <= 0) {
             return;
-        }
-        for (nfds_t k = 0; k < count; ++k) {
-            if (fds[k].revents != 0 && fds[k].fd == from_child) {
-                take(from_child, out_text, output_limit, true);
-            } else if (fds[k].revents != 0) {
-                take(errors_from_child, errors_text, errors_limit, false);
-            }
         }
     }
 }

@@ -159,6 +159,10 @@ class child_process_t {
     }
 
   private:
+    // One poll of what is open, up to `timeout` ms, and what it found done: the output and the
+    // errors read and, unless `reads_only`, the input written and the end reaped. What poll
+    // returned: how many were ready, or -1 where it failed.
+    int serve(int timeout, bool reads_only);
     void take(int& fd, std::string& text, std::size_t limit, bool is_output);
     // Writes what it can of what is pending, without waiting.
     void write_some();

@@ -101,9 +101,9 @@ std::string farthest_pair_by_an_integer_best(const std::vector<float>& x,
 bool every_reading_agrees(const std::vector<float>& x, const std::vector<float>& y) {
     const double margin = 0x1p-40;
     auto apart = [&](double a, double b) { return std::fabs(a - b) > std::fabs(b) * margin; };
-    std::size_t first = 0;
-    std::size_t second = 1;
     double best = -1;
+    // Whether the best's value is exact in every reading, as that of no pair yet is.
+    bool best_exact = true;
     double whole_best = -1;
     for (std::size_t i = 0; i < x.size(); ++i) {
         for (std::size_t j = i + 1; j < x.size(); ++j) {
@@ -112,8 +112,8 @@ bool every_reading_agrees(const std::vector<float>& x, const std::vector<float>&
             if (d >= 2147483647.0 * (1 - margin)) {
                 return false;
             }
-            // The best's value is exact where its pair's is; a whole best always is.
-            if (!apart(d, best) && !(exact && exact_everywhere(x, y, first, second))) {
+            // A whole best is always exact.
+            if (!apart(d, best) && !(exact && best_exact)) {
                 return false;
             }
             if (!apart(d, whole_best) && !exact) {
@@ -121,8 +121,7 @@ bool every_reading_agrees(const std::vector<float>& x, const std::vector<float>&
             }
             if (d > best) {
                 best = d;
-                first = i;
-                second = j;
+                best_exact = exact;
             }
             if (d > whole_best) {
                 // Truncated: where d lies within rounding of a whole number, readings differ.

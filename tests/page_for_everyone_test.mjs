@@ -261,11 +261,19 @@ test("after the window narrows, or a phone turns, the page does not scroll sidew
         await byKeys.type(page, "5");
         assert.ok(await fits(), `at ${viewport.width} px, after a key`);
         // The terminal takes the new width, as many columns as a page opened at it has, and
-        // its lines wrap there.
+        // its lines wrap there. The browser runs a page's resize at its next rendering, which a
+        // page behind another never gets: it is brought to the front again, and given a moment.
         const {page: other} = await open(viewport);
-        const columns = await columnsOf(page);
-        assert.equal(columns, await columnsOf(other), `at ${viewport.width} px`);
+        const wanted = await columnsOf(other);
         await other.close();
+        await page.bringToFront();
+        await page
+            .waitForFunction((n) =>
+                                 Number(document.getElementById("terminal").dataset.columns) === n,
+                             {timeout: 10000}, wanted)
+            .catch(() => {});
+        const columns = await columnsOf(page);
+        assert.equal(columns, wanted, `at ${viewport.width} px`);
         const longest = await page.evaluate(
             () => Math.max(...Array.from(document.getElementById("transcript").children,
                                          (line) => line.textContent.trimEnd().length)));

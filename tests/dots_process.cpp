@@ -145,14 +145,32 @@ std::string dots_process::shown(const std::string& text) const {
     return crlf_line_ends ? without_crlf(text) : text;
 }
 
+dots_run run_dots(const std::string& input, const dots_options& options,
+                  std::chrono::milliseconds timeout) {
+    auto once = [&] {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        dots_process dots(options);
+        dots.send(input, timeout);
+        dots.close_input();
+        int status = dots.finish(std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now()));
+        return dots_run{dots.output(), dots.errors(), status, dots.peak_memory_kib()};
+    };
+    dots_run run = once();
+    // dots writes on every run, so a run under a launcher that ends with no byte on either
+    // stream is the launcher's: Wine, now and then among many runs at once, has ended one so,
+    // with status 1. Such a run is made once more, and said so; dots itself, which gives the
+    // same input the same run, is not let off by it.
+    if (run.output.empty() && run.errors.empty() && run.status != -1 && !options.native &&
+        std::getenv("DOTS_LAUNCHER") != nullptr) {
+        std::fprintf(stderr, "note: the launcher gave a run no output at all: it is run again\n");
+        run = once();
+    }
+    return run;
+}
+
 dots_run run_dots(const std::string& input, std::chrono::milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    dots_process dots;
-    dots.send(input, timeout);
-    dots.close_input();
-    int status = dots.finish(std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now()));
-    return {dots.output(), dots.errors(), status, dots.peak_memory_kib()};
+    return run_dots(input, dots_options{}, timeout);
 }
 
 std::vector<dots_run> run_dots_all(const std::vector<std::string>& inputs,

@@ -115,6 +115,8 @@ struct dots_run {
 
 // Feeds the whole input through a pipe, closes it and collects everything the program prints.
 dots_run run_dots(const std::string& input, std::chrono::milliseconds timeout = patience);
+dots_run run_dots(const std::string& input, const dots_options& options,
+                  std::chrono::milliseconds timeout = patience);
 
 // Runs the program once on each input, each run given `each` to end, and collects what each
 // printed. Where DOTS_BATCH_LAUNCHER names a launcher that takes a folder of inputs, as

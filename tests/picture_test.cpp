@@ -299,11 +299,7 @@ dots_run run_with(const std::string& input, std::vector<std::string> arguments,
     dots_options options;
     options.arguments = std::move(arguments);
     options.native = native;
-    dots_process dots(options);
-    dots.send(input);
-    dots.close_input();
-    int status = dots.finish();
-    return {dots.output(), dots.errors(), status, 0};
+    return run_dots(input, options);
 }
 
 // The picture that the native program draws for a row, drawn once for all the checks of a test

@@ -3,17 +3,12 @@
 #include "console.h"
 #include "first_lab.h"
 #include "second_lab.h"
-
-namespace {
-
-const char wrong_number[] = "Wrong number!";
-
-} // namespace
+#include "texts.h"
 
 int ask_work_number(int attempts) {
     int value = 0;
     do {
-        console << "Enter number of required work (1 or 2):";
+        console << texts::ask_work;
         // A read that fails on ended input leaves its target as it was.
         value = 0;
         console >> value;
@@ -51,8 +46,8 @@ dialogue_end_t hold_dialogue(picture_file_t* plot) {
             second_lab.show_in(picture);
             break;
         default:
-            console << wrong_number << end_line;
-            picture.answer = wrong_number;
+            console << texts::wrong_number << end_line;
+            picture.answer = texts::wrong_number;
             break;
         }
 

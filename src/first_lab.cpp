@@ -2,17 +2,18 @@
 
 #include "console.h"
 #include "dot_table.h"
+#include "texts.h"
 
 first_lab_t::first_lab_t() {
-    console << "Object is ready to solving of first lab." << end_line;
+    console << texts::first_ready << end_line;
 }
 
 first_lab_t::~first_lab_t() {
-    console << "Object of solving first lab is destroyed." << end_line;
+    console << texts::first_destroyed << end_line;
 }
 
 void first_lab_t::read_dots() {
-    console << "Enter number of dots:";
+    console << texts::ask_count;
     console >> n;
     // A larger count is cut silently: the table holds no more, and whatever the user typed
     // beyond the hundredth dot is left for the final read.
@@ -33,7 +34,7 @@ void first_lab_t::count_dots() {
 }
 
 std::string first_lab_t::answer() const {
-    return found > 0 ? std::to_string(found) + " dot(s) found." : "Dots not found.";
+    return found > 0 ? std::to_string(found) + texts::found : texts::none_found;
 }
 
 void first_lab_t::show_result() const {

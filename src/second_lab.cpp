@@ -2,32 +2,20 @@
 
 #include "console.h"
 #include "dot_table.h"
-#include "soft_extended.h"
-
-#include <limits>
-#include <type_traits>
-
-// The pair chosen depends on how squared distances round, so every platform computes them in
-// x87 extended precision: natively where long double is it, in software elsewhere. Defining
-// DOTS_SOFT_EXTENDED takes the software form everywhere, so that it can be tried on x86 too.
-#if defined(DOTS_SOFT_EXTENDED)
-using extended = soft_extended_t;
-#else
-using extended = std::conditional_t<std::numeric_limits<long double>::digits == 64, long double,
-                                    soft_extended_t>;
-#endif
+#include "extended.h"
+#include "texts.h"
 
 second_lab_t::second_lab_t() {
-    console << "Object is ready to solving of second lab." << end_line;
+    console << texts::second_ready << end_line;
 }
 
 second_lab_t::~second_lab_t() {
-    console << "Object of solving second lab is destroyed." << end_line;
+    console << texts::second_destroyed << end_line;
 }
 
 void second_lab_t::read_dots() {
     for (;;) {
-        console << "Enter number of dots:";
+        console << texts::ask_count;
         // A read that fails on ended input leaves its target as it was.
         n = 0;
         console >> n;
@@ -38,7 +26,7 @@ void second_lab_t::read_dots() {
         if (n > 1) {
             break;
         }
-        console << "Number is wrong!" << end_line;
+        console << texts::count_wrong << end_line;
         // A failed console stays failed, so once a read has failed no count can ever
         // arrive and asking again would print this prompt forever.
         if (console.fail()) {
@@ -93,9 +81,10 @@ void second_lab_t::find_pair() {
 
 std::string second_lab_t::answer() const {
     if (first < 0) {
-        return "Pair not found.";
+        return texts::no_pair;
     }
-    return "The pair is " + std::to_string(first) + " and " + std::to_string(second) + " points.";
+    return texts::pair_before + std::to_string(first) + texts::pair_between +
+           std::to_string(second) + texts::pair_after;
 }
 
 void second_lab_t::show_result() const {

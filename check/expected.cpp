@@ -60,11 +60,11 @@ class entry_source_t : public input_source_t {
 
 } // namespace
 
-expected_t expected_for(const case_t& dialogue) {
+expected_t expected_of(const case_t& dialogue, const std::function<dialogue_end_t()>& hold) {
     text_sink_t written;
     entry_source_t source(dialogue.entries, written);
     console.restart(&source, written);
-    dialogue_end_t end = hold_dialogue(nullptr);
+    dialogue_end_t end = hold();
     expected_t expected = source.noted();
     expected.output = written.text;
     expected.status = end.status;
@@ -78,6 +78,10 @@ expected_t expected_for(const case_t& dialogue) {
     }
     console.restart(nullptr, standard_output_sink());
     return expected;
+}
+
+expected_t expected_for(const case_t& dialogue) {
+    return expected_of(dialogue, [] { return hold_dialogue(nullptr); });
 }
 
 std::string transcript_for(const case_t& dialogue) {

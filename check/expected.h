@@ -1,8 +1,10 @@
 #pragma once
 
 #include "cases.h"
+#include "dialogue.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ struct expected_t {
 // console of dots's own library. Not to be called from two threads at once: the dialogue's
 // console is one.
 expected_t expected_for(const case_t& dialogue);
+
+// The same for another dialogue held on that console by `hold`, such as a model of a mistake.
+expected_t expected_of(const case_t& dialogue, const std::function<dialogue_end_t()>& hold);
 
 // The dialogue as a terminal shows it, each entry after its prompt: dots --echo's output.
 std::string transcript_for(const case_t& dialogue);

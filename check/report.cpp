@@ -104,6 +104,19 @@ std::string json_string(const std::string& text) {
     return quoted + "\"";
 }
 
+// Why the program fails, where that is known: a line for each likely mistake, or for the fixed
+// text it writes otherwise.
+std::string diagnosis_lines(const run_t& run) {
+    std::string lines;
+    for (const std::string& mistake : run.mistakes) {
+        lines += "likely mistake: " + mistake + "\n";
+    }
+    if (!run.fixed_text.empty()) {
+        lines += "a fixed text differs: " + run.fixed_text + "\n";
+    }
+    return lines;
+}
+
 // The summary and details of a failed outcome as lines, and the replay and the link.
 std::vector<std::string> lines_of(const run_t& run, const outcome_t& outcome) {
     std::vector<std::string> lines = {outcome.result.summary};
@@ -163,7 +176,7 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
     for (const std::string& note : run.notes) {
         report += "note: " + note + "\n";
     }
-    return report + tally(outcomes) + "\n";
+    return report + diagnosis_lines(run) + tally(outcomes) + "\n";
 }
 
 std::string tap_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
@@ -179,7 +192,14 @@ std::string tap_report(const run_t& run, const std::vector<outcome_t>& outcomes)
         }
         std::vector<std::string> lines = lines_of(run, outcome);
         report += "  ---\n  verdict: " + std::string(name_of(outcome.result.verdict)) +
-                  "\n  message: " + json_string(lines[0]) + "\n  details: |\n";
+                  "\n  message: " + json_string(lines[0]) + "\n";
+        for (const std::string& mistake : run.mistakes) {
+            report += "  likely_mistake: " + json_string(mistake) + "\n";
+        }
+        if (!run.fixed_text.empty()) {
+            report += "  fixed_text_differs: " + json_string(run.fixed_text) + "\n";
+        }
+        report += "  details: |\n";
         for (std::size_t line = 1; line < lines.size(); ++line) {
             report += "    " + lines[line] + "\n";
         }
@@ -218,12 +238,18 @@ std::string junit_properties(const run_t& run) {
     for (console_kind console : run.consoles) {
         consoles += (consoles.empty() ? "" : " ") + std::string(name_of(console));
     }
+    std::vector<std::pair<std::string, std::string>> shown = {{"dots-check", run.version},
+                                                              {"program", command_of(run.program)},
+                                                              {"seed", std::to_string(run.seed)},
+                                                              {"consoles", consoles}};
+    for (const std::string& mistake : run.mistakes) {
+        shown.emplace_back("likely mistake", mistake);
+    }
+    if (!run.fixed_text.empty()) {
+        shown.emplace_back("fixed text differs", run.fixed_text);
+    }
     std::string properties = "    <properties>\n";
-    for (const auto& [name, value] :
-         {std::pair<std::string, std::string>{"dots-check", run.version},
-          {"program", command_of(run.program)},
-          {"seed", std::to_string(run.seed)},
-          {"consoles", consoles}}) {
+    for (const auto& [name, value] : shown) {
         properties +=
             "      <property name=\"" + name + "\" value=\"" + xml_escaped(value) + "\"/>\n";
     }
@@ -296,6 +322,7 @@ std::string gradescope_report(const run_t& run, const std::vector<outcome_t>& ou
     for (const std::string& note : run.notes) {
         notes_text += "note: " + note + "\n";
     }
+    notes_text += diagnosis_lines(run);
     return "{\n  \"score\": " + std::to_string(score) + ",\n  \"output\": " +
            json_string(heading(run) + "\n" + notes_text + tally(outcomes) + "\n") +
            ",\n  \"tests\": [\n" + tests + "\n  ]\n}\n";

@@ -20,6 +20,10 @@ struct run_t {
     std::string replay;
     // What the run itself has to tell, such as processes a program left running.
     std::vector<std::string> notes;
+    // The likely mistakes of a failing program, each "NAME: HINT", where one explains it; or the
+    // fixed text it writes otherwise, and how: "\"Dots not found.\" is written \"No dots.\"".
+    std::vector<std::string> mistakes;
+    std::string fixed_text;
 };
 
 // One case held on one console, and how it went.

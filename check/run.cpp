@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include "diagnosis.h"
 #include "expected.h"
 #include "page_link.h"
 #include "report.h"
@@ -220,8 +221,17 @@ std::string verdict_options(const settings_t& settings) {
 
 // The report on standard output and in the files asked for; the exit status of the run.
 int report_on(const request_t& request, const std::vector<case_t>& cases,
-              std::vector<outcome_t>& outcomes, int orphans_ended) {
-    run_t run{DOTS_VERSION, request.program, request.seed, request.consoles, "", {}};
+              const std::vector<expected_t>& expected, std::vector<outcome_t>& outcomes,
+              int orphans_ended) {
+    run_t run{DOTS_VERSION, request.program, request.seed, request.consoles, "", {}, {}, ""};
+    diagnosis_t diagnosis = diagnose(outcomes, cases, expected);
+    for (const mistake_t* mistake : diagnosis.mistakes) {
+        run.mistakes.push_back(std::string(mistake->name) + ": " + mistake->hint);
+    }
+    if (!diagnosis.fixed_text.first.empty()) {
+        run.fixed_text = visible(diagnosis.fixed_text.first) + " is written " +
+                         visible(diagnosis.fixed_text.second);
+    }
     auto left = std::count_if(outcomes.begin(), outcomes.end(), [](const outcome_t& outcome) {
         return outcome.result.record.left_running;
     });
@@ -321,5 +331,5 @@ int run_checks(const request_t& request) {
             return 2;
         }
     }
-    return report_on(request, cases, outcomes, end_what_programs_left());
+    return report_on(request, cases, expected, outcomes, end_what_programs_left());
 }

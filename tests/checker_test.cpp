@@ -638,6 +638,59 @@ TEST(checker, gives_one_report_on_every_run_of_a_program_that_writes_too_much) {
         << reports[0];
 }
 
+struct naming_row {
+    const char* fixture;
+    // The mistakes named, a line each, or none.
+    const char* named;
+};
+
+// A failing program is told its likely mistake where one model, or two together, wrote what it
+// wrote in every case on both consoles; never where no model does, or it failed otherwise. One
+// that writes a fixed text otherwise, the same way everywhere, is told which.
+const naming_row namings[] = {
+    {"dots_in_cpp_in_double", "double"},
+    {"dots_in_cpp_integer_best", "integer-best"},
+    {"dots_in_cpp_later_pair", "later-pair"},
+    {"dots_in_c_zero_counted", "sum-at-zero"},
+    {"dots_in_c_no_cut", "no-cut"},
+    {"dots_in_cpp_no_wrong_number", "no-wrong-number"},
+    {"dots_in_c_indices_from_1", "indices-from-1"},
+    {"dots_in_c_pair_reversed", "pair-reversed"},
+    {"dots_in_c_manhattan", "manhattan"},
+    {"dots_in_c_first_dot_skipped", "first-dot-skipped"},
+    {"dots_in_c_two_mistakes", "indices-from-1\npair-reversed"},
+    {"dots_in_c_zero_counted_ending_at_a_failed_read", "sum-at-zero"},
+    {"dots_in_c_unknown_mistake", ""},
+    {"dots_in_c_other_text",
+     "a fixed text differs: \"Dots not found.\" is written \"No dots found.\""},
+    {"dots_in_c_crashes", ""},
+    {"dots_in_c_unflushed", ""},
+    {"dots_in_cpp_no_final_wait", ""},
+    {"dots_in_c_correct", ""},
+};
+
+class naming : public testing::TestWithParam<naming_row> {};
+
+TEST_P(naming, tells_the_likely_mistake) {
+    checked run = check({fixture(GetParam().fixture)});
+    EXPECT_EQ(run.status, std::string(GetParam().fixture) == "dots_in_c_correct" ? 0 : 1);
+    std::string named;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (text::starts_with(line, "likely mistake: ")) {
+            named += (named.empty() ? "" : "\n") + line.substr(16, line.find(':', 16) - 16);
+        } else if (text::starts_with(line, "a fixed text differs: ")) {
+            named += (named.empty() ? "" : "\n") + line;
+        }
+    }
+    EXPECT_EQ(named, GetParam().named) << run.output.substr(run.output.size() - 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(checker, naming, testing::ValuesIn(namings),
+                         [](const testing::TestParamInfo<naming_row>& info) {
+                             return std::string(info.param.fixture);
+                         });
+
 // The page's link to a case whose input ends carries the end, so that the page replays it.
 TEST(checker, links_a_case_whose_input_ends_with_its_end) {
     std::vector<std::string> python = {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py",
@@ -948,17 +1001,23 @@ TEST(checker, reports_read_cleanly_by_the_tools_of_their_field) {
                 "count(//failure[@type=\"differs\"]), \" \", /testsuites/@failures, \" \", "
                 "//testsuite/@tests, \" \", //testsuite/@failures, \" \", "
                 "//property[@name=\"seed\"]/@value, \" \", "
-                "//property[@name=\"consoles\"]/@value)' '" +
+                "//property[@name=\"consoles\"]/@value, \" \", "
+                "substring-before(//property[@name=\"likely mistake\"]/@value, \":\"))' '" +
                 junit + "'");
-    EXPECT_EQ(count, "1 14 2 2 14 2 20261217 pipes terminal\n") << count;
+    EXPECT_EQ(count, "1 14 2 2 14 2 20261217 pipes terminal no-wrong-number\n") << count;
+    // The likely mistake in each failure's YAML, and in what Gradescope shows.
+    EXPECT_NE(run.output.find("\n  likely_mistake: \"no-wrong-number: no \\\"Wrong number!\\\" "
+                              "after three wrong work numbers\"\n"),
+              std::string::npos)
+        << run.output;
     auto [parsed, fields] =
         command(std::string(DOTS_PYTHON) +
                 " -c \"import json, sys; r = json.load(open(sys.argv[1])); "
                 "print(r['score'], len(r['tests']), sorted(set(t['status'] for t in r['tests'])), "
                 "'seed 20261217' in r['output'], all(t['max_score'] == 1 and t['name'] for t in "
-                "r['tests']))\" '" +
+                "r['tests']), 'likely mistake: no-wrong-number: ' in r['output'])\" '" +
                 results + "'");
-    EXPECT_EQ(fields, "6 7 ['failed', 'passed'] True True\n") << fields;
+    EXPECT_EQ(fields, "6 7 ['failed', 'passed'] True True True\n") << fields;
 }
 
 } // namespace

@@ -19,6 +19,12 @@
  *   ENDS_AT_A_FAILED_READ  ends at once, with status 0, where a read fails, as the works' text
  *                    allows: right in every case, if only up to there
  *   CRLF             every line ended with \r\n, as a Windows build writes it
+ *   INDICES_FROM_1   the answers' indices counted from 1, the prompts' from 0
+ *   PAIR_REVERSED    the pair written with the larger index first
+ *   MANHATTAN        work 2's distance as |dx| + |dy|
+ *   FIRST_DOT_SKIPPED  work 2's pairs tried from dot 1 on
+ *   UNKNOWN_MISTAKE  work 1 counting the dots whose coordinates are both above 0
+ *   OTHER_TEXT       "No dots found." for "Dots not found."
  */
 #define _POSIX_C_SOURCE 200809L
 #include <signal.h>
@@ -26,6 +32,12 @@
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
+
+#ifdef INDICES_FROM_1
+#define BASE 1
+#else
+#define BASE 0
+#endif
 
 #ifdef CRLF
 #define END "\r\n"
@@ -130,18 +142,24 @@ static void first_work(void) {
     for (int i = 0; i < n; ++i) {
 #ifdef ZERO_COUNTED
         if (x[i] + y[i] >= 0) {
+#elif defined(UNKNOWN_MISTAKE)
+        if (x[i] > 0 && y[i] > 0) {
 #else
         if (x[i] + y[i] > 0) {
 #endif
             ++found;
-            printf("%d ", i);
+            printf("%d ", i + BASE);
         }
     }
     if (found > 0) {
         printf(END "%d dot(s) found." END, found);
         fflush(stdout);
     } else {
+#ifdef OTHER_TEXT
+        line("No dots found.");
+#else
         line("Dots not found.");
+#endif
     }
 }
 
@@ -166,11 +184,19 @@ static void second_work(void) {
     n = read_dots(x, y, n);
     int first = 0, second = 1;
     long double best = -1;
+#ifdef FIRST_DOT_SKIPPED
+    for (int i = 1; i < n; ++i) {
+#else
     for (int i = 0; i < n; ++i) {
+#endif
         for (int j = i + 1; j < n; ++j) {
             long double dx = (long double)x[i] - x[j];
             long double dy = (long double)y[i] - y[j];
+#ifdef MANHATTAN
+            long double d = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+#else
             long double d = dx * dx + dy * dy;
+#endif
             if (d > best) {
                 best = d;
                 first = i;
@@ -178,7 +204,11 @@ static void second_work(void) {
             }
         }
     }
-    printf("The pair is %d and %d points." END, first, second);
+#ifdef PAIR_REVERSED
+    printf("The pair is %d and %d points." END, second + BASE, first + BASE);
+#else
+    printf("The pair is %d and %d points." END, first + BASE, second + BASE);
+#endif
     fflush(stdout);
 }
 

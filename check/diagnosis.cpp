@@ -1,0 +1,211 @@
+#include "diagnosis.h"
+
+#include "groups.h"
+#include "texts.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace {
+
+// Whether the program wrote on a console what the model writes, and ended as a program does. A
+// program stopped once it differed from dots, a couple of lines on, is held to what it wrote by
+// then.
+bool agrees(const result_t& result, const case_t& dialogue, const expected_t& model) {
+    const record_t& record = result.record;
+    const std::string& output = record.output;
+    bool stopped = !record.ended && result.verdict == verdict_t::differs;
+    // A signal after a stop is the checker's own.
+    if ((record.ended && record.signal != 0) || record.output_past_limit ||
+        (!record.ended && !stopped)) {
+        return false;
+    }
+    std::size_t held =
+        held_only_up_to_the_failure(dialogue.group) ? model.held : model.output.size();
+    if (output.size() >= held && held < model.output.size()) {
+        return output.compare(0, held, model.output, 0, held) == 0;
+    }
+    if (!stopped) {
+        return output == model.output;
+    }
+    return output.size() <= model.output.size() &&
+           model.output.compare(0, output.size(), output) == 0;
+}
+
+// dots's output for a case with each `fixed` in it written as `written`, and what a program is
+// held to moved with it.
+modelled_t with_text_as(const expected_t& dots, const std::string& fixed,
+                        const std::string& written) {
+    modelled_t model;
+    model.expected = dots;
+    std::string& output = model.expected.output;
+    output.clear();
+    std::size_t from = 0;
+    for (std::size_t at = dots.output.find(fixed); at != std::string::npos;
+         at = dots.output.find(fixed, from)) {
+        output += dots.output.substr(from, at - from) + written;
+        if (at < dots.held) {
+            model.expected.held = model.expected.held + written.size() - fixed.size();
+        }
+        from = at + fixed.size();
+    }
+    output += dots.output.substr(from);
+    return model;
+}
+
+class explainer_t {
+  public:
+    explainer_t(const std::vector<outcome_t>& outcomes, const std::vector<case_t>& cases,
+                const std::vector<expected_t>& expected)
+        : cases(cases), expected(expected) {
+        // The failures first: a model that does not explain them is told soonest.
+        for (const outcome_t& outcome : outcomes) {
+            if (outcome.result.verdict != verdict_t::pass) {
+                order.push_back(&outcome);
+            }
+        }
+        for (const outcome_t& outcome : outcomes) {
+            if (outcome.result.verdict == verdict_t::pass) {
+                order.push_back(&outcome);
+            }
+        }
+    }
+
+    // Whether the variant's dialogue is the program's in every case where it has an answer, and
+    // differs from dots's in one at least that the program failed.
+    bool explains(const variant_t& variant) const {
+        return explains([&](std::size_t k) { return model_of(cases[k], variant); });
+    }
+
+    // The same for a model of each case by its index.
+    bool explains(const std::function<modelled_t(std::size_t)>& model_of_case) const {
+        std::map<std::size_t, modelled_t> models;
+        bool explained = false;
+        for (const outcome_t* outcome : order) {
+            auto k = static_cast<std::size_t>(outcome->dialogue - cases.data());
+            auto found = models.find(k);
+            if (found == models.end()) {
+                found = models.emplace(k, model_of_case(k)).first;
+            }
+            const modelled_t& model = found->second;
+            if (model.open) {
+                continue;
+            }
+            if (!agrees(outcome->result, cases[k], model.expected)) {
+                return false;
+            }
+            explained = explained || (outcome->result.verdict != verdict_t::pass &&
+                                      model.expected.output != expected[k].output);
+        }
+        return explained;
+    }
+
+    // Where the first failure's output departs from dots's within one of dots's fixed texts:
+    // each text there, and what the program wrote for it, as far as what follows the text in
+    // dots's output comes after it in the program's.
+    std::vector<std::pair<std::string, std::string>> fixed_texts_departed() const {
+        std::vector<std::pair<std::string, std::string>> found;
+        const outcome_t* first = order.front();
+        auto k = static_cast<std::size_t>(first->dialogue - cases.data());
+        const std::string& dots = expected[k].output;
+        const std::string& output = first->result.record.output;
+        auto at = static_cast<std::size_t>(
+            std::mismatch(dots.begin(), dots.end(), output.begin(), output.end()).first -
+            dots.begin());
+        for (const char* text : texts::all) {
+            std::string fixed = text;
+            for (std::size_t p = dots.find(fixed); p != std::string::npos && p <= at;
+                 p = dots.find(fixed, p + 1)) {
+                if (at > p + fixed.size()) {
+                    continue;
+                }
+                std::size_t next = dots.find(fixed, p + fixed.size());
+                std::string after = dots.substr(p + fixed.size(), next == std::string::npos
+                                                                      ? std::string::npos
+                                                                      : next - p - fixed.size());
+                for (std::size_t size = 0; size <= fixed.size() + 40 && p + size <= output.size();
+                     ++size) {
+                    std::size_t shown = std::min(after.size(), output.size() - p - size);
+                    if ((shown > 0 || after.empty()) &&
+                        output.compare(p + size, shown, after, 0, shown) == 0) {
+                        found.emplace_back(fixed, output.substr(p, size));
+                        break;
+                    }
+                }
+            }
+        }
+        return found;
+    }
+
+  private:
+    const std::vector<case_t>& cases;
+    const std::vector<expected_t>& expected;
+    std::vector<const outcome_t*> order;
+};
+
+} // namespace
+
+diagnosis_t diagnose(const std::vector<outcome_t>& outcomes, const std::vector<case_t>& cases,
+                     const std::vector<expected_t>& expected) {
+    bool failed = std::any_of(outcomes.begin(), outcomes.end(), [](const outcome_t& outcome) {
+        return outcome.result.verdict != verdict_t::pass;
+    });
+    if (!failed) {
+        return {};
+    }
+    explainer_t explainer(outcomes, cases, expected);
+    const std::vector<mistake_t>& table = typical_mistakes();
+    auto explained_by = [&](const std::vector<const mistake_t*>& mistakes) {
+        // Each form of each mistake, with each of the other's.
+        std::vector<variant_t> variants = {variant_t{}};
+        for (const mistake_t* mistake : mistakes) {
+            std::vector<variant_t> taken;
+            for (const variant_t& variant : variants) {
+                for (auto form : mistake->forms) {
+                    variant_t changed = variant;
+                    form(changed);
+                    taken.push_back(changed);
+                }
+            }
+            variants = taken;
+        }
+        return std::any_of(variants.begin(), variants.end(),
+                           [&](const variant_t& variant) { return explainer.explains(variant); });
+    };
+    // One mistake, or else two together; where more than one explanation holds, none is given.
+    std::vector<std::vector<const mistake_t*>> found;
+    for (const mistake_t& mistake : table) {
+        if (explained_by({&mistake})) {
+            found.push_back({&mistake});
+        }
+    }
+    bool one_explains = !found.empty();
+    for (std::size_t a = 0; !one_explains && a < table.size(); ++a) {
+        for (std::size_t b = a + 1; b < table.size(); ++b) {
+            if (explained_by({&table[a], &table[b]})) {
+                found.push_back({&table[a], &table[b]});
+            }
+        }
+    }
+    diagnosis_t diagnosis;
+    if (found.size() == 1) {
+        diagnosis.mistakes = found[0];
+        return diagnosis;
+    }
+    // Else a fixed text that the program writes otherwise, the same in every case.
+    std::vector<std::pair<std::string, std::string>> departed;
+    for (const auto& [fixed, written] : explainer.fixed_texts_departed()) {
+        if (explainer.explains([&, &fixed = fixed, &written = written](std::size_t k) {
+                return with_text_as(expected[k], fixed, written);
+            })) {
+            departed.emplace_back(fixed, written);
+        }
+    }
+    if (departed.size() == 1) {
+        diagnosis.fixed_text = departed[0];
+    }
+    return diagnosis;
+}

@@ -56,6 +56,14 @@ modelled_t with_text_as(const expected_t& dots, const std::string& fixed,
     return model;
 }
 
+// Whether the model writes otherwise than dots, within what a program is held to.
+bool departs(const case_t& dialogue, const expected_t& model, const expected_t& dots) {
+    if (held_only_up_to_the_failure(dialogue.group)) {
+        return model.output.substr(0, model.held) != dots.output.substr(0, dots.held);
+    }
+    return model.output != dots.output;
+}
+
 class explainer_t {
   public:
     explainer_t(const std::vector<outcome_t>& outcomes, const std::vector<case_t>& cases,
@@ -75,7 +83,7 @@ class explainer_t {
     }
 
     // Whether the variant's dialogue is the program's in every case where it has an answer, and
-    // differs from dots's in one at least that the program failed.
+    // departs from dots's in every case there that the program failed, of which there is one.
     bool explains(const variant_t& variant) const {
         return explains([&](std::size_t k) { return model_of(cases[k], variant); });
     }
@@ -94,11 +102,13 @@ class explainer_t {
             if (model.open) {
                 continue;
             }
-            if (!agrees(outcome->result, cases[k], model.expected)) {
+            bool failed = outcome->result.verdict != verdict_t::pass;
+            // A failure where the model writes what dots does has another cause.
+            if (!agrees(outcome->result, cases[k], model.expected) ||
+                (failed && !departs(cases[k], model.expected, expected[k]))) {
                 return false;
             }
-            explained = explained || (outcome->result.verdict != verdict_t::pass &&
-                                      model.expected.output != expected[k].output);
+            explained = explained || failed;
         }
         return explained;
     }

@@ -11,9 +11,9 @@
 
 // Why a failing program fails, where its outputs tell. Its likely mistake: the model, or the two
 // models together, whose dialogue is what the program wrote in every case held on every console,
-// where it has an answer, and that explains at least one of its failures. Or else one of dots's
-// fixed texts that it writes otherwise, the same way in every case. One explanation or none:
-// where two tell the program's output alike, neither is given, since no name is better than a
+// where it has an answer, and that departs from dots's in each of its failures there. Or else one
+// of dots's fixed texts that it writes otherwise, the same way in every case. One explanation or
+// none: where two tell the program's output alike, neither is given, since no name is better than a
 // wrong one.
 struct diagnosis_t {
     std::vector<const mistake_t*> mistakes;

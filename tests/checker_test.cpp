@@ -642,7 +642,13 @@ struct naming_row {
     const char* fixture;
     // The mistakes named, a line each, or none.
     const char* named;
+    std::vector<std::string> arguments = {};
 };
+
+// A C++ answer that compares in long double compares in double where that is as wide: then the
+// precision group would tell that mistake too.
+const std::vector<std::string> but_precision_where_long_double_is_double =
+    long_double_is_double ? all_but_precision : std::vector<std::string>{};
 
 // A failing program is told its likely mistake where one model, or two together, wrote what it
 // wrote in every case on both consoles; never where no model does, or it failed otherwise. One
@@ -650,29 +656,33 @@ struct naming_row {
 const naming_row namings[] = {
     {"dots_in_cpp_in_double", "double"},
     {"dots_in_cpp_integer_best", "integer-best"},
-    {"dots_in_cpp_later_pair", "later-pair"},
+    {"dots_in_cpp_later_pair", "later-pair", but_precision_where_long_double_is_double},
     {"dots_in_c_zero_counted", "sum-at-zero"},
     {"dots_in_c_no_cut", "no-cut"},
-    {"dots_in_cpp_no_wrong_number", "no-wrong-number"},
+    {"dots_in_cpp_no_wrong_number", "no-wrong-number", but_precision_where_long_double_is_double},
     {"dots_in_c_indices_from_1", "indices-from-1"},
     {"dots_in_c_pair_reversed", "pair-reversed"},
     {"dots_in_c_manhattan", "manhattan"},
     {"dots_in_c_first_dot_skipped", "first-dot-skipped"},
     {"dots_in_c_two_mistakes", "indices-from-1\npair-reversed"},
     {"dots_in_c_zero_counted_ending_at_a_failed_read", "sum-at-zero"},
+    // Its prompts not shown over pipes are failures that no model explains.
+    {"dots_in_c_zero_counted_unflushed", "", {"--console", "pipes", "--group", "dialogue"}},
     {"dots_in_c_unknown_mistake", ""},
     {"dots_in_c_other_text",
      "a fixed text differs: \"Dots not found.\" is written \"No dots found.\""},
     {"dots_in_c_crashes", ""},
     {"dots_in_c_unflushed", ""},
-    {"dots_in_cpp_no_final_wait", ""},
+    {"dots_in_cpp_no_final_wait", "", but_precision_where_long_double_is_double},
     {"dots_in_c_correct", ""},
 };
 
 class naming : public testing::TestWithParam<naming_row> {};
 
 TEST_P(naming, tells_the_likely_mistake) {
-    checked run = check({fixture(GetParam().fixture)});
+    std::vector<std::string> arguments = GetParam().arguments;
+    arguments.push_back(fixture(GetParam().fixture));
+    checked run = check(arguments);
     EXPECT_EQ(run.status, std::string(GetParam().fixture) == "dots_in_c_correct" ? 0 : 1);
     std::string named;
     std::istringstream lines(run.output);

@@ -33,6 +33,7 @@ const char usage[] =
     "  --max-output SIZE  the most PROGRAM may write to standard output (1M)\n"
     "  --jobs N         how many cases to hold at once (the processors)\n"
     "  --crlf           take \\r\\n for \\n, as a program built for Windows writes\n"
+    "  --all            show every failure in full, not the first of each group\n"
     "  --tap            write TAP version 13 on standard output\n"
     "  --junit FILE     write JUnit's XML to FILE too\n"
     "  --gradescope FILE  write Gradescope's results.json to FILE too\n"
@@ -166,6 +167,7 @@ constexpr option_t options[] = {
          request.jobs = static_cast<int>(std::min(number_of("--jobs", value, 1), 256LL));
      }},
     {"--crlf", false, [](request_t& request, const std::string&) { request.settings.crlf = true; }},
+    {"--all", false, [](request_t& request, const std::string&) { request.all = true; }},
     {"--tap", false, [](request_t& request, const std::string&) { request.tap = true; }},
     {"--junit", true, [](request_t& request, const std::string& value) { request.junit = value; }},
     {"--gradescope", true,

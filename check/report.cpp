@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -161,22 +162,121 @@ std::string heading(const run_t& run) {
            std::to_string(run.seed) + ", " + consoles;
 }
 
-std::string human_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
-    std::string report = heading(run) + "\n";
+namespace {
+
+// A failure as the report for people shows it: a case on one console, or on both where both
+// failed alike.
+struct failure_t {
+    const case_t* dialogue;
+    std::string consoles;
+    std::vector<std::string> lines;
+};
+
+// How much there is to type of a case: the first failure of a group shown is the shortest.
+std::size_t typed(const case_t& dialogue) {
+    std::size_t size = 0;
+    for (const std::string& entry : dialogue.entries) {
+        size += entry.size() + 1;
+    }
+    return size;
+}
+
+std::vector<failure_t> failures_of(const run_t& run, const std::vector<outcome_t>& outcomes) {
+    std::vector<failure_t> failures;
     for (const outcome_t& outcome : outcomes) {
         if (outcome.result.verdict == verdict_t::pass) {
             continue;
         }
         std::vector<std::string> lines = lines_of(run, outcome);
-        report += "FAIL " + test_name(outcome) + ": " + lines[0] + "\n";
-        for (std::size_t k = 1; k < lines.size(); ++k) {
-            report += "    " + lines[k] + "\n";
+        if (!failures.empty() && failures.back().dialogue == outcome.dialogue &&
+            failures.back().lines == lines) {
+            failures.back().consoles = "on both consoles";
+            continue;
+        }
+        failures.push_back({outcome.dialogue, name_of(outcome.console), lines});
+    }
+    return failures;
+}
+
+// Each group that the run held, its cases that passed on every console of the total.
+std::string table_of_groups(const std::vector<outcome_t>& outcomes) {
+    std::string table;
+    for (group_t group : all_groups) {
+        std::size_t total = 0;
+        std::size_t passed = 0;
+        for (std::size_t k = 0; k < outcomes.size();) {
+            const case_t* dialogue = outcomes[k].dialogue;
+            bool all_passed = true;
+            for (; k < outcomes.size() && outcomes[k].dialogue == dialogue; ++k) {
+                all_passed = all_passed && outcomes[k].result.verdict == verdict_t::pass;
+            }
+            if (dialogue->group == group) {
+                ++total;
+                passed += all_passed ? 1 : 0;
+            }
+        }
+        if (total > 0) {
+            char row[64];
+            static_cast<void>(std::snprintf(row, sizeof row, "%-14s %zu of %zu\n", name_of(group),
+                                            passed, total));
+            table += row;
+        }
+    }
+    return table;
+}
+
+} // namespace
+
+std::string human_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
+    // Of a group's failures past the first, so many are listed a line each; the rest counted.
+    constexpr std::size_t listed = 5;
+    std::string report = heading(run) + "\n";
+    std::vector<failure_t> failures = failures_of(run, outcomes);
+    auto in_full = [&](const failure_t& failure) {
+        report += "FAIL " + failure.dialogue->name + " (" + name_of(failure.dialogue->group) +
+                  ", " + failure.consoles + "): " + failure.lines[0] + "\n";
+        for (std::size_t k = 1; k < failure.lines.size(); ++k) {
+            report += "    " + failure.lines[k] + "\n";
+        }
+    };
+    for (group_t group : all_groups) {
+        std::vector<const failure_t*> of_group;
+        for (const failure_t& failure : failures) {
+            if (failure.dialogue->group == group) {
+                of_group.push_back(&failure);
+            }
+        }
+        if (of_group.empty()) {
+            continue;
+        }
+        if (run.all) {
+            for (const failure_t* failure : of_group) {
+                in_full(*failure);
+            }
+            continue;
+        }
+        const failure_t* first = *std::min_element(
+            of_group.begin(), of_group.end(), [](const failure_t* a, const failure_t* b) {
+                return typed(*a->dialogue) < typed(*b->dialogue);
+            });
+        in_full(*first);
+        std::size_t shown = 0;
+        for (const failure_t* failure : of_group) {
+            if (failure != first && shown < listed) {
+                report += "also FAIL " + failure->dialogue->name + " (" + failure->consoles +
+                          "): " + failure->lines[0] + "\n";
+                ++shown;
+            }
+        }
+        if (of_group.size() > shown + 1) {
+            report += "and " + std::to_string(of_group.size() - shown - 1) + " more failures in " +
+                      name_of(group) + ": --all shows every one in full\n";
         }
     }
     for (const std::string& note : run.notes) {
         report += "note: " + note + "\n";
     }
-    return report + diagnosis_lines(run) + tally(outcomes) + "\n";
+    return report + table_of_groups(outcomes) + diagnosis_lines(run) + tally(outcomes) + "\n";
 }
 
 std::string tap_report(const run_t& run, const std::vector<outcome_t>& outcomes) {

@@ -24,6 +24,8 @@ struct run_t {
     // fixed text it writes otherwise, and how: "\"Dots not found.\" is written \"No dots.\"".
     std::vector<std::string> mistakes;
     std::string fixed_text;
+    // Every failure in full in the report for people (--all), not the first of each group.
+    bool all = false;
 };
 
 // One case held on one console, and how it went.
@@ -42,8 +44,10 @@ std::string command_of(const std::vector<std::string>& program);
 // "pipes" or "terminal".
 const char* name_of(console_kind console);
 
-// A line for each case that failed, its details under it, and the last line, "N passed, N
-// failed", alone on its line.
+// For each group, its first failure in full (the one with the shortest entries), a failure
+// alike on both consoles once, the others a line each, up to a few, or counted; every one in
+// full with `all`. Then a table of the groups, each "NAME  PASSED of TOTAL" by cases, why the
+// program fails where that is known, and the last line, "N passed, N failed", alone on its line.
 std::string human_report(const run_t& run, const std::vector<outcome_t>& outcomes);
 std::string tap_report(const run_t& run, const std::vector<outcome_t>& outcomes);
 std::string junit_report(const run_t& run, const std::vector<outcome_t>& outcomes);

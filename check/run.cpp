@@ -223,7 +223,12 @@ std::string verdict_options(const settings_t& settings) {
 int report_on(const request_t& request, const std::vector<case_t>& cases,
               const std::vector<expected_t>& expected, std::vector<outcome_t>& outcomes,
               int orphans_ended) {
-    run_t run{DOTS_VERSION, request.program, request.seed, request.consoles, "", {}, {}, ""};
+    run_t run;
+    run.version = DOTS_VERSION;
+    run.program = request.program;
+    run.seed = request.seed;
+    run.consoles = request.consoles;
+    run.all = request.all;
     diagnosis_t diagnosis = diagnose(outcomes, cases, expected);
     for (const mistake_t* mistake : diagnosis.mistakes) {
         run.mistakes.push_back(std::string(mistake->name) + ": " + mistake->hint);

@@ -20,6 +20,8 @@ struct request_t {
     int generated = 200;
     std::vector<console_kind> consoles = {console_kind::pipes, console_kind::terminal};
     int jobs = processor_count();
+    // Every failure of the report for people in full, not the first of each group.
+    bool all = false;
     bool tap = false;
     std::string junit;
     std::string gradescope;

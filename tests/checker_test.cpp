@@ -701,6 +701,56 @@ INSTANTIATE_TEST_SUITE_P(checker, naming, testing::ValuesIn(namings),
                              return std::string(info.param.fixture);
                          });
 
+// Lines of a report that begin with `start`.
+std::vector<std::string> lines_starting(const std::string& report, const std::string& start) {
+    std::vector<std::string> found;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        if (text::starts_with(line, start)) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// Each failing group shows its failure with the least to type in full, once for both consoles
+// where they failed alike, and then its other failures a line each, five at most, and a count;
+// --all shows every one in full. A table of the groups closes the report.
+TEST(checker, shows_one_failure_a_group_in_full) {
+    checked run = check({fixture("dots_in_c_indices_from_1")});
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> full = lines_starting(run.output, "FAIL ");
+    ASSERT_EQ(full.size(), 4U) << run.output;
+    EXPECT_TRUE(text::starts_with(
+        full[0], "FAIL the_final_entry_arriving_with_the_rest (dialogue, on both consoles): "))
+        << full[0];
+    EXPECT_TRUE(text::starts_with(full[1], "FAIL work_numbers_minus_1_then_1 (wrong-numbers, "))
+        << full[1];
+    std::vector<std::string> listed = lines_starting(run.output, "also FAIL ");
+    EXPECT_EQ(listed.size(), 5U + 5U + 5U + 2U) << run.output;
+    EXPECT_NE(
+        run.output.find("\nand 99 more failures in dialogue: --all shows every one in full\n"),
+        std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\ndialogue       26 of 131\nwrong-numbers  13 of 39\n"
+                              "precision      0 of 26\nended-input    34 of 34\n"
+                              "not-a-number   29 of 32\nlikely mistake: indices-from-1: "),
+              std::string::npos)
+        << run.output;
+
+    checked all = check({"--all", fixture("dots_in_c_indices_from_1")});
+    EXPECT_EQ(lines_starting(all.output, "FAIL ").size(), 160U);
+    EXPECT_EQ(lines_starting(all.output, "also FAIL ").size(), 0U);
+    EXPECT_EQ(all.output.find("more failures"), std::string::npos);
+
+    // Failing on one console alone, it is shown for that console.
+    checked one =
+        check({"--group", "dialogue", "--cases", "0", fixture("dots_in_c_prompts_on_stderr")});
+    full = lines_starting(one.output, "FAIL ");
+    ASSERT_EQ(full.size(), 1U) << one.output;
+    EXPECT_NE(full[0].find(" (dialogue, pipes): "), std::string::npos) << full[0];
+}
+
 // The page's link to a case whose input ends carries the end, so that the page replays it.
 TEST(checker, links_a_case_whose_input_ends_with_its_end) {
     std::vector<std::string> python = {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py",

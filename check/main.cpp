@@ -37,6 +37,8 @@ const char usage[] =
     "  --tap            write TAP version 13 on standard output\n"
     "  --junit FILE     write JUnit's XML to FILE too\n"
     "  --gradescope FILE  write Gradescope's results.json to FILE too\n"
+    "  --summary FILE   add the run's row to the CSV table in FILE, a header first\n"
+    "                   where the file is new\n"
     "  --page URL       give each failing case the link that replays it in the\n"
     "                   page of dots at URL\n"
     "  --help           show this help and exit\n"
@@ -172,6 +174,8 @@ constexpr option_t options[] = {
     {"--junit", true, [](request_t& request, const std::string& value) { request.junit = value; }},
     {"--gradescope", true,
      [](request_t& request, const std::string& value) { request.gradescope = value; }},
+    {"--summary", true,
+     [](request_t& request, const std::string& value) { request.summary = value; }},
     {"--page", true, [](request_t& request, const std::string& value) { request.page = value; }},
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -198,23 +199,30 @@ std::vector<failure_t> failures_of(const run_t& run, const std::vector<outcome_t
     return failures;
 }
 
+// A group's cases that passed on every console, and how many the run held.
+std::pair<std::size_t, std::size_t> cases_passed(const std::vector<outcome_t>& outcomes,
+                                                 group_t group) {
+    std::size_t total = 0;
+    std::size_t passed = 0;
+    for (std::size_t k = 0; k < outcomes.size();) {
+        const case_t* dialogue = outcomes[k].dialogue;
+        bool all_passed = true;
+        for (; k < outcomes.size() && outcomes[k].dialogue == dialogue; ++k) {
+            all_passed = all_passed && outcomes[k].result.verdict == verdict_t::pass;
+        }
+        if (dialogue->group == group) {
+            ++total;
+            passed += all_passed ? 1 : 0;
+        }
+    }
+    return {passed, total};
+}
+
 // Each group that the run held, its cases that passed on every console of the total.
 std::string table_of_groups(const std::vector<outcome_t>& outcomes) {
     std::string table;
     for (group_t group : all_groups) {
-        std::size_t total = 0;
-        std::size_t passed = 0;
-        for (std::size_t k = 0; k < outcomes.size();) {
-            const case_t* dialogue = outcomes[k].dialogue;
-            bool all_passed = true;
-            for (; k < outcomes.size() && outcomes[k].dialogue == dialogue; ++k) {
-                all_passed = all_passed && outcomes[k].result.verdict == verdict_t::pass;
-            }
-            if (dialogue->group == group) {
-                ++total;
-                passed += all_passed ? 1 : 0;
-            }
-        }
+        auto [passed, total] = cases_passed(outcomes, group);
         if (total > 0) {
             char row[64];
             static_cast<void>(std::snprintf(row, sizeof row, "%-14s %zu of %zu\n", name_of(group),
@@ -223,6 +231,19 @@ std::string table_of_groups(const std::vector<outcome_t>& outcomes) {
         }
     }
     return table;
+}
+
+// A field of a CSV row: in double quotes, each of its own doubled, where it holds a comma, a
+// quote or a line end.
+std::string csv_field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return quoted + "\"";
 }
 
 } // namespace
@@ -426,4 +447,36 @@ std::string gradescope_report(const run_t& run, const std::vector<outcome_t>& ou
     return "{\n  \"score\": " + std::to_string(score) + ",\n  \"output\": " +
            json_string(heading(run) + "\n" + notes_text + tally(outcomes) + "\n") +
            ",\n  \"tests\": [\n" + tests + "\n  ]\n}\n";
+}
+
+std::string summary_header() {
+    std::string header = "program,seed,passed,failed";
+    for (group_t group : all_groups) {
+        header += std::string(",") + name_of(group);
+    }
+    return header + ",mistakes,seconds\n";
+}
+
+std::string summary_row(const run_t& run, const std::vector<outcome_t>& outcomes, double seconds) {
+    std::size_t passed = 0;
+    for (const outcome_t& outcome : outcomes) {
+        passed += outcome.result.verdict == verdict_t::pass ? 1 : 0;
+    }
+    std::string row = csv_field(command_of(run.program)) + "," + std::to_string(run.seed) + "," +
+                      std::to_string(passed) + "," + std::to_string(outcomes.size() - passed);
+    for (group_t group : all_groups) {
+        auto [group_passed, total] = cases_passed(outcomes, group);
+        row += "," + (total == 0 ? std::string()
+                                 : std::to_string(group_passed) + " of " + std::to_string(total));
+    }
+    std::string mistakes;
+    for (const std::string& name : run.mistake_names) {
+        mistakes += (mistakes.empty() ? "" : " ") + name;
+    }
+    if (!run.fixed_text.empty()) {
+        mistakes += (mistakes.empty() ? "" : " ") + std::string("a fixed text");
+    }
+    char taken[32];
+    static_cast<void>(std::snprintf(taken, sizeof taken, "%.2f", seconds));
+    return row + "," + csv_field(mistakes) + "," + taken + "\n";
 }

@@ -26,6 +26,8 @@ struct run_t {
     std::string fixed_text;
     // Every failure in full in the report for people (--all), not the first of each group.
     bool all = false;
+    // The likely mistakes' names alone.
+    std::vector<std::string> mistake_names;
 };
 
 // One case held on one console, and how it went.
@@ -52,6 +54,12 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
 std::string tap_report(const run_t& run, const std::vector<outcome_t>& outcomes);
 std::string junit_report(const run_t& run, const std::vector<outcome_t>& outcomes);
 std::string gradescope_report(const run_t& run, const std::vector<outcome_t>& outcomes);
+
+// The run as a row of a CSV table, for a class's runs in one file: the program, the seed, the
+// dialogues passed and failed, each group's cases passed of those held, the likely mistakes and
+// the seconds the run took; and the table's header.
+std::string summary_header();
+std::string summary_row(const run_t& run, const std::vector<outcome_t>& outcomes, double seconds);
 
 // The line that names the run: "dots-check 1.5.0: ./a.out against dots, seed 1, over pipes and
 // on a terminal".

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include <thread>
 
 namespace {
+
+using clock = std::chrono::steady_clock;
 
 // The cases the request names, in order: the fixed ones, then the generated ones.
 std::vector<case_t> chosen_cases(const request_t& request) {
@@ -51,6 +54,21 @@ std::string entries_shown(const case_t& dialogue) {
 bool write_file(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
     file << text;
+    file.close();
+    if (!file) {
+        std::cerr << "dots-check: cannot write '" << path << "': " << std::strerror(errno) << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Adds a row to a table's file, with the header first where the file is new or empty.
+bool add_to_file(const std::string& path, const std::string& header, const std::string& row) {
+    std::error_code unknown;
+    bool fresh =
+        !std::filesystem::exists(path, unknown) || std::filesystem::file_size(path, unknown) == 0;
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    file << (fresh ? header : "") << row;
     file.close();
     if (!file) {
         std::cerr << "dots-check: cannot write '" << path << "': " << std::strerror(errno) << "\n";
@@ -222,7 +240,7 @@ std::string verdict_options(const settings_t& settings) {
 // The report on standard output and in the files asked for; the exit status of the run.
 int report_on(const request_t& request, const std::vector<case_t>& cases,
               const std::vector<expected_t>& expected, std::vector<outcome_t>& outcomes,
-              int orphans_ended) {
+              int orphans_ended, clock::time_point started) {
     run_t run;
     run.version = DOTS_VERSION;
     run.program = request.program;
@@ -232,6 +250,7 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
     diagnosis_t diagnosis = diagnose(outcomes, cases, expected);
     for (const mistake_t* mistake : diagnosis.mistakes) {
         run.mistakes.push_back(std::string(mistake->name) + ": " + mistake->hint);
+        run.mistake_names.emplace_back(mistake->name);
     }
     if (!diagnosis.fixed_text.first.empty()) {
         run.fixed_text = visible(diagnosis.fixed_text.first) + " is written " +
@@ -270,7 +289,11 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
     bool written =
         (request.junit.empty() || write_file(request.junit, junit_report(run, outcomes))) &&
         (request.gradescope.empty() ||
-         write_file(request.gradescope, gradescope_report(run, outcomes)));
+         write_file(request.gradescope, gradescope_report(run, outcomes))) &&
+        (request.summary.empty() ||
+         add_to_file(request.summary, summary_header(),
+                     summary_row(run, outcomes,
+                                 std::chrono::duration<double>(clock::now() - started).count())));
     if (!std::cout.flush() || !written) {
         return 2;
     }
@@ -283,6 +306,7 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
 } // namespace
 
 int run_checks(const request_t& request) {
+    auto started = clock::now();
     std::vector<case_t> cases = chosen_cases(request);
     if (!request.only_case.empty() && cases.empty()) {
         std::cerr << "dots-check: no case named '" << request.only_case << "': --list names them\n";
@@ -296,7 +320,8 @@ int run_checks(const request_t& request) {
         return std::cout.flush() ? 0 : 1;
     }
     if ((!request.junit.empty() && !writable(request.junit)) ||
-        (!request.gradescope.empty() && !writable(request.gradescope))) {
+        (!request.gradescope.empty() && !writable(request.gradescope)) ||
+        (!request.summary.empty() && !writable(request.summary))) {
         return 2;
     }
     std::vector<expected_t> expected;
@@ -336,5 +361,5 @@ int run_checks(const request_t& request) {
             return 2;
         }
     }
-    return report_on(request, cases, expected, outcomes, end_what_programs_left());
+    return report_on(request, cases, expected, outcomes, end_what_programs_left(), started);
 }

@@ -25,6 +25,7 @@ struct request_t {
     bool tap = false;
     std::string junit;
     std::string gradescope;
+    std::string summary;
     std::string page;
     settings_t settings;
 };

@@ -523,6 +523,9 @@ const refused_row refusals[] = {
     {"gradescope_report_not_permitted",
      {"--gradescope", "/sys/results.json", DOTS_PATH},
      "dots-check: cannot write '/sys/results.json': Permission denied\n"},
+    {"summary_in_no_folder",
+     {"--summary", "/nonexistent/class.csv", DOTS_PATH},
+     "dots-check: cannot write '/nonexistent/class.csv': No such file or directory\n"},
     {"saved_cases_in_a_folder_not_permitted",
      {"--save", "/sys/cases", DOTS_PATH},
      "dots-check: cannot make the folder '/sys/cases': Operation not permitted\n"},
@@ -749,6 +752,37 @@ TEST(checker, shows_one_failure_a_group_in_full) {
     full = lines_starting(one.output, "FAIL ");
     ASSERT_EQ(full.size(), 1U) << one.output;
     EXPECT_NE(full[0].find(" (dialogue, pipes): "), std::string::npos) << full[0];
+}
+
+// --summary adds a row a run to one CSV table, its header first where the file is new, as
+// python3's csv module reads it back.
+TEST(checker, adds_a_row_a_run_to_its_summary) {
+    if (std::string(DOTS_PYTHON).empty()) {
+        GTEST_SKIP() << "no python3";
+    }
+    scratch_folder folder;
+    std::string table = folder.file("class, 2027.csv");
+    check({"--summary", table, "--cases", "0", fixture("dots_in_c_zero_counted")});
+    check({"--summary", table, "--cases", "0", "--", "/bin/sh", "-c", "exec \"$0\"", DOTS_PATH});
+    std::string out = folder.file("out");
+    std::string read = std::string(DOTS_PYTHON) +
+                       " -c \"import csv, sys; print(list(csv.reader(open(sys.argv[1]))))\" '" +
+                       table + "' >'" + out + "'";
+    ASSERT_EQ(std::system(read.c_str()), 0);
+    std::string rows = contents(out);
+    EXPECT_TRUE(text::starts_with(
+        rows, "[['program', 'seed', 'passed', 'failed', 'dialogue', 'wrong-numbers', 'precision', "
+              "'ended-input', 'not-a-number', 'mistakes', 'seconds'], ['" +
+                  fixture("dots_in_c_zero_counted") +
+                  "', '20261217', '122', '2', '15 of 16', '7 of 7', '4 of 4', '15 of 15', "
+                  "'20 of 20', 'sum-at-zero', '"))
+        << rows;
+    // The program's words as the reports write them, a quote among them.
+    EXPECT_NE(rows.find("], ['/bin/sh -c exec \\\\\"$0\\\\\" " DOTS_PATH
+                        "', '20261217', '124', '0', '16 of 16', '7 of 7', '4 of 4', '15 of 15', "
+                        "'20 of 20', '', '"),
+              std::string::npos)
+        << rows;
 }
 
 // The page's link to a case whose input ends carries the end, so that the page replays it.

@@ -39,6 +39,12 @@ const char usage[] =
     "  --gradescope FILE  write Gradescope's results.json to FILE too\n"
     "  --summary FILE   add the run's row to the CSV table in FILE, a header first\n"
     "                   where the file is new\n"
+    "  --points GROUP=N,...  give each group named N points: results.json then\n"
+    "                   holds a test a group, scored by its cases passed\n"
+    "  --hidden GROUP   keep the group's tests in results.json from students until\n"
+    "                   the scores are published; may be repeated\n"
+    "  --visibility WHEN  until when instead: hidden, after_due_date or\n"
+    "                   after_published (after_published)\n"
     "  --page URL       give each failing case the link that replays it in the\n"
     "                   page of dots at URL\n"
     "  --help           show this help and exit\n"
@@ -105,6 +111,17 @@ long long size_of(const std::string& option, const std::string& text, long long 
     return count * unit;
 }
 
+// The group of that name, as an option's value.
+group_t group_of(const std::string& name) {
+    group_t group{};
+    if (!group_named(name, group)) {
+        refuse("no group '" + name +
+               "': dialogue, wrong-numbers, precision, ended-input or "
+               "not-a-number");
+    }
+    return group;
+}
+
 // Every option, and what it does with its value: one table, which the reading of the arguments
 // takes alone, so that an option is either here, whole, or refused.
 struct option_t {
@@ -116,13 +133,7 @@ struct option_t {
 constexpr option_t options[] = {
     {"--group", true,
      [](request_t& request, const std::string& value) {
-         group_t group{};
-         if (!group_named(value, group)) {
-             refuse("no group '" + value +
-                    "': dialogue, wrong-numbers, precision, "
-                    "ended-input or not-a-number");
-         }
-         request.groups.push_back(group);
+         request.groups.push_back(group_of(value));
      }},
     {"--case", true,
      [](request_t& request, const std::string& value) { request.only_case = value; }},
@@ -176,6 +187,36 @@ constexpr option_t options[] = {
      [](request_t& request, const std::string& value) { request.gradescope = value; }},
     {"--summary", true,
      [](request_t& request, const std::string& value) { request.summary = value; }},
+    {"--points", true,
+     [](request_t& request, const std::string& value) {
+         request.points.clear();
+         for (std::size_t start = 0; start <= value.size();) {
+             std::size_t end = std::min(value.find(',', start), value.size());
+             std::string each = value.substr(start, end - start);
+             std::size_t equals = each.find('=');
+             long long points = 0;
+             if (equals == std::string::npos || !whole_number(each.substr(equals + 1), points) ||
+                 points < 0 || points > 1000000) {
+                 refuse("option '--points' takes GROUP=N,..., N a whole number of points, not '" +
+                        each + "'");
+             }
+             request.points.emplace_back(group_of(each.substr(0, equals)), points);
+             start = end + 1;
+         }
+     }},
+    {"--hidden", true,
+     [](request_t& request, const std::string& value) {
+         request.hidden.push_back(group_of(value));
+     }},
+    {"--visibility", true,
+     [](request_t& request, const std::string& value) {
+         if (value != "hidden" && value != "after_due_date" && value != "after_published") {
+             refuse("option '--visibility' takes hidden, after_due_date or after_published, "
+                    "not '" +
+                    value + "'");
+         }
+         request.visibility = value;
+     }},
     {"--page", true, [](request_t& request, const std::string& value) { request.page = value; }},
 };
 

@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -246,6 +247,64 @@ std::string csv_field(const std::string& text) {
     return quoted + "\"";
 }
 
+// A group's points where they are given, else none; and whether its tests are kept hidden.
+long long points_of(const run_t& run, group_t group) {
+    for (const auto& [named, points] : run.points) {
+        if (named == group) {
+            return points;
+        }
+    }
+    return 0;
+}
+
+bool hidden(const run_t& run, group_t group) {
+    return std::find(run.hidden.begin(), run.hidden.end(), group) != run.hidden.end();
+}
+
+// A score of points, to two decimals.
+std::string score_text(double score) {
+    char text[32];
+    static_cast<void>(std::snprintf(text, sizeof text, "%.2f", score));
+    return text;
+}
+
+// A group's score: its points times the share of its cases that passed on every console.
+double group_score(const run_t& run, const std::vector<outcome_t>& outcomes, group_t group) {
+    auto [passed, total] = cases_passed(outcomes, group);
+    double share = total == 0 ? 0 : static_cast<double>(passed) / static_cast<double>(total);
+    return std::round(static_cast<double>(points_of(run, group)) * share * 100) / 100;
+}
+
+// "S of N", a group's score of its points, where points are given and the run held the group.
+std::string points_text(const run_t& run, const std::vector<outcome_t>& outcomes, group_t group) {
+    if (run.points.empty() || cases_passed(outcomes, group).second == 0) {
+        return "";
+    }
+    return score_text(group_score(run, outcomes, group)) + " of " +
+           std::to_string(points_of(run, group));
+}
+
+// A group's failure with the least to type, or none.
+const failure_t* smallest_failure(const std::vector<failure_t>& failures, group_t group) {
+    const failure_t* smallest = nullptr;
+    for (const failure_t& failure : failures) {
+        if (failure.dialogue->group == group &&
+            (smallest == nullptr || typed(*failure.dialogue) < typed(*smallest->dialogue))) {
+            smallest = &failure;
+        }
+    }
+    return smallest;
+}
+
+std::string failure_in_full(const failure_t& failure) {
+    std::string text = "FAIL " + failure.dialogue->name + " (" + name_of(failure.dialogue->group) +
+                       ", " + failure.consoles + "): " + failure.lines[0] + "\n";
+    for (std::size_t k = 1; k < failure.lines.size(); ++k) {
+        text += "    " + failure.lines[k] + "\n";
+    }
+    return text;
+}
+
 } // namespace
 
 std::string human_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
@@ -253,13 +312,6 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
     constexpr std::size_t listed = 5;
     std::string report = heading(run) + "\n";
     std::vector<failure_t> failures = failures_of(run, outcomes);
-    auto in_full = [&](const failure_t& failure) {
-        report += "FAIL " + failure.dialogue->name + " (" + name_of(failure.dialogue->group) +
-                  ", " + failure.consoles + "): " + failure.lines[0] + "\n";
-        for (std::size_t k = 1; k < failure.lines.size(); ++k) {
-            report += "    " + failure.lines[k] + "\n";
-        }
-    };
     for (group_t group : all_groups) {
         std::vector<const failure_t*> of_group;
         for (const failure_t& failure : failures) {
@@ -272,15 +324,12 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
         }
         if (run.all) {
             for (const failure_t* failure : of_group) {
-                in_full(*failure);
+                report += failure_in_full(*failure);
             }
             continue;
         }
-        const failure_t* first = *std::min_element(
-            of_group.begin(), of_group.end(), [](const failure_t* a, const failure_t* b) {
-                return typed(*a->dialogue) < typed(*b->dialogue);
-            });
-        in_full(*first);
+        const failure_t* first = smallest_failure(failures, group);
+        report += failure_in_full(*first);
         std::size_t shown = 0;
         for (const failure_t* failure : of_group) {
             if (failure != first && shown < listed) {
@@ -329,6 +378,19 @@ std::string tap_report(const run_t& run, const std::vector<outcome_t>& outcomes)
     for (const std::string& note : run.notes) {
         report += "# note: " + note + "\n";
     }
+    if (!run.points.empty()) {
+        double score = 0;
+        long long most = 0;
+        for (group_t group : all_groups) {
+            std::string points = points_text(run, outcomes, group);
+            if (!points.empty()) {
+                report += "# points: " + std::string(name_of(group)) + " " + points + "\n";
+                score += group_score(run, outcomes, group);
+                most += points_of(run, group);
+            }
+        }
+        report += "# points: " + score_text(score) + " of " + std::to_string(most) + "\n";
+    }
     return report + "# " + tally(outcomes) + "\n";
 }
 
@@ -354,7 +416,7 @@ std::string junit_testcase(const run_t& run, const outcome_t& outcome) {
            "</failure>\n    </testcase>\n";
 }
 
-std::string junit_properties(const run_t& run) {
+std::string junit_properties(const run_t& run, const std::string& points) {
     std::string consoles;
     for (console_kind console : run.consoles) {
         consoles += (consoles.empty() ? "" : " ") + std::string(name_of(console));
@@ -368,6 +430,9 @@ std::string junit_properties(const run_t& run) {
     }
     if (!run.fixed_text.empty()) {
         shown.emplace_back("fixed text differs", run.fixed_text);
+    }
+    if (!points.empty()) {
+        shown.emplace_back("points", points);
     }
     std::string properties = "    <properties>\n";
     for (const auto& [name, value] : shown) {
@@ -406,17 +471,57 @@ std::string junit_report(const run_t& run, const std::vector<outcome_t>& outcome
         if (count > 0) {
             report += "  <testsuite name=\"" + std::string(name_of(group)) + "\" tests=\"" +
                       std::to_string(count) + "\" failures=\"" + std::to_string(failed) +
-                      "\" time=\"" + time_attribute(time) + "\">\n" + junit_properties(run) +
-                      cases + "  </testsuite>\n";
+                      "\" time=\"" + time_attribute(time) + "\">\n" +
+                      junit_properties(run, points_text(run, outcomes, group)) + cases +
+                      "  </testsuite>\n";
         }
     }
     return report + "</testsuites>\n";
 }
 
-std::string gradescope_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
-    // A test for each case, over every console it was held on: passed only where all passed.
+namespace {
+
+std::string gradescope_test(const run_t& run, const std::string& name, group_t group,
+                            const std::string& score, const std::string& max_score, bool passed,
+                            const std::string& output) {
+    return "    {\"name\": " + json_string(name) + ", \"score\": " + score +
+           ", \"max_score\": " + max_score +
+           ", \"status\": " + (passed ? "\"passed\"" : "\"failed\"") +
+           (hidden(run, group) ? ", \"visibility\": " + json_string(run.visibility) : "") +
+           ", \"output\": " + json_string(output) + "}";
+}
+
+// With points, a test a group: its score, its cases passed, its failure with the least to type
+// in full and why the program fails.
+std::string gradescope_group_tests(const run_t& run, const std::vector<outcome_t>& outcomes,
+                                   double& score) {
+    std::vector<failure_t> failures = failures_of(run, outcomes);
     std::string tests;
-    std::size_t score = 0;
+    for (group_t group : all_groups) {
+        auto [passed, total] = cases_passed(outcomes, group);
+        if (total == 0) {
+            continue;
+        }
+        std::string output = std::to_string(passed) + " of " + std::to_string(total) +
+                             " cases passed on every console\n";
+        const failure_t* first = smallest_failure(failures, group);
+        if (first != nullptr) {
+            output += failure_in_full(*first) + diagnosis_lines(run);
+        }
+        double scored = group_score(run, outcomes, group);
+        score += scored;
+        tests += std::string(tests.empty() ? "" : ",\n") +
+                 gradescope_test(run, name_of(group), group, score_text(scored),
+                                 std::to_string(points_of(run, group)), passed == total, output);
+    }
+    return tests;
+}
+
+// Without points, a test for each case, over every console it was held on: passed only where
+// all passed.
+std::string gradescope_case_tests(const run_t& run, const std::vector<outcome_t>& outcomes,
+                                  double& score) {
+    std::string tests;
     for (std::size_t k = 0; k < outcomes.size();) {
         const case_t* dialogue = outcomes[k].dialogue;
         bool passed = true;
@@ -433,18 +538,27 @@ std::string gradescope_report(const run_t& run, const std::vector<outcome_t>& ou
             }
         }
         score += passed ? 1 : 0;
-        tests += std::string(tests.empty() ? "" : ",\n") + "    {\"name\": " +
-                 json_string(dialogue->name + " (" + name_of(dialogue->group) + ")") +
-                 ", \"score\": " + (passed ? "1" : "0") +
-                 ", \"max_score\": 1, \"status\": " + (passed ? "\"passed\"" : "\"failed\"") +
-                 ", \"output\": " + json_string(output) + "}";
+        tests += std::string(tests.empty() ? "" : ",\n") +
+                 gradescope_test(run, dialogue->name + " (" + name_of(dialogue->group) + ")",
+                                 dialogue->group, passed ? "1" : "0", "1", passed, output);
     }
+    return tests;
+}
+
+} // namespace
+
+std::string gradescope_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
+    double score = 0;
+    std::string tests = run.points.empty() ? gradescope_case_tests(run, outcomes, score)
+                                           : gradescope_group_tests(run, outcomes, score);
     std::string notes_text;
     for (const std::string& note : run.notes) {
         notes_text += "note: " + note + "\n";
     }
     notes_text += diagnosis_lines(run);
-    return "{\n  \"score\": " + std::to_string(score) + ",\n  \"output\": " +
+    return "{\n  \"score\": " +
+           (run.points.empty() ? std::to_string(static_cast<long>(score)) : score_text(score)) +
+           ",\n  \"output\": " +
            json_string(heading(run) + "\n" + notes_text + tally(outcomes) + "\n") +
            ",\n  \"tests\": [\n" + tests + "\n  ]\n}\n";
 }

@@ -5,6 +5,7 @@
 #include "wording.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The reports of a run of dots-check: for a person, by default, and in the forms that other
@@ -28,6 +29,11 @@ struct run_t {
     bool all = false;
     // The likely mistakes' names alone.
     std::vector<std::string> mistake_names;
+    // Each group's points, where they are given: results.json then holds a test a group.
+    std::vector<std::pair<group_t, long long>> points;
+    // The groups whose tests Gradescope shows students only from `visibility` on.
+    std::vector<group_t> hidden;
+    std::string visibility;
 };
 
 // One case held on one console, and how it went.

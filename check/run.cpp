@@ -247,6 +247,9 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
     run.seed = request.seed;
     run.consoles = request.consoles;
     run.all = request.all;
+    run.points = request.points;
+    run.hidden = request.hidden;
+    run.visibility = request.visibility;
     diagnosis_t diagnosis = diagnose(outcomes, cases, expected);
     for (const mistake_t* mistake : diagnosis.mistakes) {
         run.mistakes.push_back(std::string(mistake->name) + ": " + mistake->hint);

@@ -5,6 +5,7 @@
 #include "conversation.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a run of dots-check is asked to do, as its arguments say.
@@ -26,6 +27,11 @@ struct request_t {
     std::string junit;
     std::string gradescope;
     std::string summary;
+    // The points of each group named, where --points gives them; the groups whose tests
+    // Gradescope keeps from students, and until when.
+    std::vector<std::pair<group_t, long long>> points;
+    std::vector<group_t> hidden;
+    std::string visibility = "after_published";
     std::string page;
     settings_t settings;
 };

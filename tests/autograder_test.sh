@@ -1,8 +1,9 @@
 #!/bin/sh
 # Gradescope's run_autograder against fake submission folders: a correct dots.cpp earns every
-# case's point, one with the later pair on ties is told with replay lines of ./dots, a dots.c
-# that does not compile none, with the compiler's messages in what students see, and a folder
-# with neither says so; each results.json read back by python3's json.
+# group's points, 100 in all, one with the later pair on ties fewer and is told with replay lines
+# of ./dots, a group kept hidden is, a dots.c that does not compile gets none, with the
+# compiler's messages in what students see, and a folder with neither says so; each
+# results.json read back by python3's json.
 #
 #   autograder_test.sh SOURCE DOTS_CHECK PYTHON3
 set -eu
@@ -26,13 +27,13 @@ mkdir "$work/correct" "$work/wrong" "$work/broken" "$work/empty"
 cp "$source/tests/checker/dots_in_cpp.cpp" "$work/correct/dots.cpp"
 printf 'int main(void) { return 0 }\n' >"$work/broken/dots.c"
 
-got=$(grade "$work/correct" "r['score'] == len(r['tests']) > 200, {t['status'] for t in r['tests']}")
-[ "$got" = "True {'passed'}" ] || { echo "correct: $got"; exit 1; }
+got=$(grade "$work/correct" "r['score'], sum(t['max_score'] for t in r['tests']), len(r['tests']), {t['status'] for t in r['tests']}")
+[ "$got" = "100.0 100 5 {'passed'}" ] || { echo "correct: $got"; exit 1; }
 grep -q "^.* passed, 0 failed$" "$work/results/report.txt" || { echo "correct: no report"; exit 1; }
 # A failing one's replay line names the program as the student knows it.
 sed 's/if (d > best)/if (d >= best)/' "$work/correct/dots.cpp" >"$work/wrong/dots.cpp"
-got=$(grade "$work/wrong" "r['score'] < len(r['tests'])")
-[ "$got" = "True" ] || { echo "wrong: $got"; exit 1; }
+got=$(DOTS_HIDDEN=precision grade "$work/wrong" "r['score'] < 100, [t['name'] for t in r['tests'] if t.get('visibility') == 'after_published']")
+[ "$got" = "True ['precision']" ] || { echo "wrong: $got"; exit 1; }
 grep -q "^    replay: dots-check .* --case [a-z0-9_]* ./dots$" "$work/results/report.txt" ||
     { echo "wrong: no replay line of ./dots"; cat "$work/results/report.txt"; exit 1; }
 

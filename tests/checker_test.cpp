@@ -523,6 +523,18 @@ const refused_row refusals[] = {
     {"gradescope_report_not_permitted",
      {"--gradescope", "/sys/results.json", DOTS_PATH},
      "dots-check: cannot write '/sys/results.json': Permission denied\n"},
+    {"points_not_a_number",
+     {"--points", "dialogue=10,precision=ten", DOTS_PATH},
+     "dots-check: option '--points' takes GROUP=N,..., N a whole number of points, not "
+     "'precision=ten'\nTry 'dots-check --help' for more information.\n"},
+    {"points_of_no_group",
+     {"--points", "dialog=10", DOTS_PATH},
+     "dots-check: no group 'dialog': dialogue, wrong-numbers, precision, ended-input or "
+     "not-a-number\nTry 'dots-check --help' for more information.\n"},
+    {"visibility_gradescope_has_not",
+     {"--visibility", "tomorrow", DOTS_PATH},
+     "dots-check: option '--visibility' takes hidden, after_due_date or after_published, not "
+     "'tomorrow'\nTry 'dots-check --help' for more information.\n"},
     {"summary_in_no_folder",
      {"--summary", "/nonexistent/class.csv", DOTS_PATH},
      "dots-check: cannot write '/nonexistent/class.csv': No such file or directory\n"},
@@ -783,6 +795,45 @@ TEST(checker, adds_a_row_a_run_to_its_summary) {
                         "'20 of 20', '', '"),
               std::string::npos)
         << rows;
+}
+
+// With --points, results.json holds a test a group, scored by the share of its cases passed,
+// two decimals, its output the group's smallest failure and the likely mistake; a hidden group's
+// test waits for its visibility, and what students see before then, the run's own output, names
+// the mistake but no entry. TAP and JUnit carry the same points.
+TEST(checker, scores_each_group_by_its_points) {
+    if (std::string(DOTS_PYTHON).empty()) {
+        GTEST_SKIP() << "no python3";
+    }
+    scratch_folder folder;
+    std::string results = folder.file("results.json");
+    std::string junit = folder.file("report.xml");
+    checked run = check({"--points", "dialogue=40,wrong-numbers=10,precision=10,ended-input=20",
+                         "--hidden", "dialogue", "--visibility", "after_due_date", "--gradescope",
+                         results, "--junit", junit, "--tap", fixture("dots_in_c_zero_counted")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("\n# points: dialogue 39.69 of 40\n# points: wrong-numbers 10.00 of "
+                              "10\n# points: precision 10.00 of 10\n# points: ended-input 20.00 "
+                              "of 20\n# points: not-a-number 0.00 of 0\n# points: 79.69 of 80\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(contents(junit).find("<property name=\"points\" value=\"39.69 of 40\"/>"),
+              std::string::npos);
+    std::string out = folder.file("out");
+    std::string read =
+        std::string(DOTS_PYTHON) +
+        " -c \"import json, sys; r = json.load(open(sys.argv[1])); t = r['tests']; "
+        "print(r['score'], [(x['name'], x['score'], x['max_score'], x['status'], "
+        "x.get('visibility')) for x in t], 'likely mistake: sum-at-zero' in t[0]['output'], "
+        "t[0]['output'].count('FAIL '), 'likely mistake: sum-at-zero' in r['output'], "
+        "'entries' in r['output'])\" '" +
+        results + "' >'" + out + "'";
+    ASSERT_EQ(std::system(read.c_str()), 0) << contents(out);
+    EXPECT_EQ(contents(out),
+              "79.69 [('dialogue', 39.69, 40, 'failed', 'after_due_date'), ('wrong-numbers', "
+              "10.0, 10, 'passed', None), ('precision', 10.0, 10, 'passed', None), "
+              "('ended-input', 20.0, 20, 'passed', None), ('not-a-number', 0.0, 0, 'passed', "
+              "None)] True 1 True False\n");
 }
 
 // The page's link to a case whose input ends carries the end, so that the page replays it.

@@ -89,16 +89,20 @@ class conversation_t {
             return std::count(shown.begin() + static_cast<long>(std::min(at, shown.size())),
                               shown.end(), '\n');
         };
+        // Looks closer together than the prompts' wait: a program that differed has most often
+        // gone on to read, and each failing case would otherwise wait a tenth of a second.
+        constexpr double between = 0.005;
         activity_t start = child.activity();
         double asleep = 0;
         wait_until(
             seconds(start.known ? settings.wait : moment),
             [&] { return child.ended() || child.output_past_limit() || lines_after() >= 3; },
             [&](const activity_t& before, const activity_t& now) {
-                asleep = before.running || now.running || now.reading_input ? 0 : asleep + 0.05;
+                asleep = before.running || now.running || now.reading_input ? 0 : asleep + between;
                 return (before.reading_input && now.reading_input && !now.input_pending) ||
                        asleep >= moment || now.cpu_seconds - start.cpu_seconds >= moment;
-            });
+            },
+            seconds(between));
     }
 
     void look() {
@@ -164,15 +168,16 @@ class conversation_t {
     }
 
     // Pumps until `done` says so, and tells whether it did: up to `limit` of wall time, or, where
-    // the system tells what the program does, until two looks in a row, 50 ms apart and with no
-    // output between them, find it `hopeless`.
+    // the system tells what the program does, until two looks in a row, `between` apart (50 ms)
+    // and with no output between them, find it `hopeless`.
     bool wait_until(clock::duration limit, const std::function<bool()>& done,
-                    const std::function<bool(const activity_t&, const activity_t&)>& hopeless) {
+                    const std::function<bool(const activity_t&, const activity_t&)>& hopeless,
+                    clock::duration between = std::chrono::milliseconds(50)) {
         auto until = clock::now() + limit;
         activity_t before;
         std::size_t written = 0;
         for (;;) {
-            if (child.pump(std::min(until, clock::now() + std::chrono::milliseconds(50)), done)) {
+            if (child.pump(std::min(until, clock::now() + between), done)) {
                 return true;
             }
             if (child.ended() || clock::now() >= until) {

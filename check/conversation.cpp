@@ -99,8 +99,12 @@ class conversation_t {
             [&] { return child.ended() || child.output_past_limit() || lines_after() >= 3; },
             [&](const activity_t& before, const activity_t& now) {
                 asleep = before.running || now.running || now.reading_input ? 0 : asleep + between;
-                return (before.reading_input && now.reading_input && !now.input_pending) ||
-                       asleep >= moment || now.cpu_seconds - start.cpu_seconds >= moment;
+                // Where the input has ended, a read returns that end, however long a loaded
+                // machine takes to run the program again, woken but still in its read: it will
+                // go on.
+                bool waits = !dialogue.input_ends && before.reading_input && now.reading_input &&
+                             !now.input_pending && !now.running;
+                return waits || asleep >= moment || now.cpu_seconds - start.cpu_seconds >= moment;
             },
             seconds(between));
     }

@@ -64,6 +64,23 @@ bool departs(const case_t& dialogue, const expected_t& model, const expected_t& 
     return model.output != dots.output;
 }
 
+// Each form of each mistake, with each of the others'.
+std::vector<variant_t> variants_of(const std::vector<const mistake_t*>& mistakes) {
+    std::vector<variant_t> variants = {variant_t{}};
+    for (const mistake_t* mistake : mistakes) {
+        std::vector<variant_t> taken;
+        for (const variant_t& variant : variants) {
+            for (auto form : mistake->forms) {
+                variant_t changed = variant;
+                form(changed);
+                taken.push_back(changed);
+            }
+        }
+        variants = taken;
+    }
+    return variants;
+}
+
 class explainer_t {
   public:
     explainer_t(const std::vector<outcome_t>& outcomes, const std::vector<case_t>& cases,
@@ -169,19 +186,7 @@ diagnosis_t diagnose(const std::vector<outcome_t>& outcomes, const std::vector<c
     explainer_t explainer(outcomes, cases, expected);
     const std::vector<mistake_t>& table = typical_mistakes();
     auto explained_by = [&](const std::vector<const mistake_t*>& mistakes) {
-        // Each form of each mistake, with each of the other's.
-        std::vector<variant_t> variants = {variant_t{}};
-        for (const mistake_t* mistake : mistakes) {
-            std::vector<variant_t> taken;
-            for (const variant_t& variant : variants) {
-                for (auto form : mistake->forms) {
-                    variant_t changed = variant;
-                    form(changed);
-                    taken.push_back(changed);
-                }
-            }
-            variants = taken;
-        }
+        std::vector<variant_t> variants = variants_of(mistakes);
         return std::any_of(variants.begin(), variants.end(),
                            [&](const variant_t& variant) { return explainer.explains(variant); });
     };
@@ -218,4 +223,16 @@ diagnosis_t diagnose(const std::vector<outcome_t>& outcomes, const std::vector<c
         diagnosis.fixed_text = departed[0];
     }
     return diagnosis;
+}
+
+bool explains_failure(const std::vector<const mistake_t*>& mistakes, const case_t& dialogue,
+                      const expected_t& dots, const result_t& result) {
+    for (const variant_t& variant : variants_of(mistakes)) {
+        modelled_t model = model_of(dialogue, variant);
+        if (!model.open && agrees(result, dialogue, model.expected) &&
+            departs(dialogue, model.expected, dots)) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -23,3 +23,8 @@ struct diagnosis_t {
 
 diagnosis_t diagnose(const std::vector<outcome_t>& outcomes, const std::vector<case_t>& cases,
                      const std::vector<expected_t>& expected);
+
+// Whether the mistakes together explain this failure of the program: the dialogue of one of
+// their forms is what it wrote, and departs from dots's.
+bool explains_failure(const std::vector<const mistake_t*>& mistakes, const case_t& dialogue,
+                      const expected_t& dots, const result_t& result);

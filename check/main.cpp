@@ -20,6 +20,9 @@ const char usage[] =
     "  --group NAME     only the cases of this group: dialogue, wrong-numbers,\n"
     "                   precision, ended-input or not-a-number; may be repeated\n"
     "  --case NAME      only this case, with both whole transcripts\n"
+    "  --entry TEXT     hold a dialogue of these entries alone, one an --entry, in\n"
+    "                   the group named (dialogue); as --case, with its transcripts\n"
+    "  --input-ends     end that dialogue's input after its entries\n"
     "  --list           list each case's name, group and entries, and run nothing\n"
     "  --save DIR       write each case's entries and dots's output to DIR, as\n"
     "                   NAME.in and NAME.ans; PROGRAM may then be left out\n"
@@ -137,6 +140,10 @@ constexpr option_t options[] = {
      }},
     {"--case", true,
      [](request_t& request, const std::string& value) { request.only_case = value; }},
+    {"--entry", true,
+     [](request_t& request, const std::string& value) { request.entries.push_back(value); }},
+    {"--input-ends", false,
+     [](request_t& request, const std::string&) { request.input_ends = true; }},
     {"--list", false, [](request_t& request, const std::string&) { request.list = true; }},
     {"--save", true, [](request_t& request, const std::string& value) { request.save = value; }},
     {"--seed", true,

@@ -17,21 +17,6 @@ std::string printable(const std::string& text) {
 // A word as a shell takes it back: as it is where it holds nothing the shell reads, else between
 // single quotes, each of its own as '\''. A byte outside printable ASCII, which a line of the
 // report cannot hold, stays \xhh.
-std::string shell_word(const std::string& word) {
-    const std::string plain =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./-=:,+@%";
-    if (!word.empty() && word.find_first_not_of(plain) == std::string::npos) {
-        return word;
-    }
-    std::string quoted = "'";
-    for (char c : word) {
-        auto byte = static_cast<unsigned char>(c);
-        quoted += c == '\''                     ? std::string("'\\''")
-                  : byte >= 0x20 && byte < 0x7f ? std::string(1, c)
-                                                : printable(std::string(1, c));
-    }
-    return quoted + "'";
-}
 
 std::string shell_command_of(const std::vector<std::string>& program) {
     std::string command;
@@ -120,19 +105,6 @@ std::string diagnosis_lines(const run_t& run) {
     return lines;
 }
 
-// The summary and details of a failed outcome as lines, and the replay and the link.
-std::vector<std::string> lines_of(const run_t& run, const outcome_t& outcome) {
-    std::vector<std::string> lines = {outcome.result.summary};
-    // The details are printable already: each text from the program is made visible in them.
-    lines.insert(lines.end(), outcome.result.details.begin(), outcome.result.details.end());
-    lines.push_back("replay: " + run.replay + " " + outcome.dialogue->name + " " +
-                    shell_command_of(run.program));
-    if (!outcome.link.empty()) {
-        lines.push_back("in the page: " + outcome.link);
-    }
-    return lines;
-}
-
 // A time as JUnit's readers take it: seconds with three decimals.
 std::string time_attribute(double value) {
     char text[32];
@@ -141,6 +113,52 @@ std::string time_attribute(double value) {
 }
 
 } // namespace
+
+std::string shell_word(const std::string& word) {
+    const std::string plain =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./-=:,+@%";
+    if (!word.empty() && word.find_first_not_of(plain) == std::string::npos) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (char c : word) {
+        auto byte = static_cast<unsigned char>(c);
+        quoted += c == '\''                     ? std::string("'\\''")
+                  : byte >= 0x20 && byte < 0x7f ? std::string(1, c)
+                                                : printable(std::string(1, c));
+    }
+    return quoted + "'";
+}
+
+std::vector<std::string> lines_of(const run_t& run, const outcome_t& outcome) {
+    std::vector<std::string> lines = {outcome.result.summary};
+    // The details are printable already: each text from the program is made visible in them.
+    lines.insert(lines.end(), outcome.result.details.begin(), outcome.result.details.end());
+    std::string replay = outcome.dialogue->name == given_name
+                             ? replay_of_entries(*outcome.dialogue, run.options)
+                             : run.replay + " " + outcome.dialogue->name;
+    lines.push_back("replay: " + replay + " " + shell_command_of(run.program));
+    if (!outcome.link.empty()) {
+        lines.push_back("in the page: " + outcome.link);
+    }
+    return lines;
+}
+
+std::size_t typed(const case_t& dialogue) {
+    std::size_t size = 0;
+    for (const std::string& entry : dialogue.entries) {
+        size += entry.size() + 1;
+    }
+    return size;
+}
+
+std::string replay_of_entries(const case_t& dialogue, const std::string& options) {
+    std::string replay = "dots-check" + options + " --group " + name_of(dialogue.group);
+    for (const std::string& entry : dialogue.entries) {
+        replay += " --entry " + shell_word(entry);
+    }
+    return replay + (dialogue.input_ends ? " --input-ends" : "");
+}
 
 std::string command_of(const std::vector<std::string>& program) {
     std::string command;
@@ -173,15 +191,6 @@ struct failure_t {
     std::string consoles;
     std::vector<std::string> lines;
 };
-
-// How much there is to type of a case: the first failure of a group shown is the shortest.
-std::size_t typed(const case_t& dialogue) {
-    std::size_t size = 0;
-    for (const std::string& entry : dialogue.entries) {
-        size += entry.size() + 1;
-    }
-    return size;
-}
 
 std::vector<failure_t> failures_of(const run_t& run, const std::vector<outcome_t>& outcomes) {
     std::vector<failure_t> failures;
@@ -329,7 +338,26 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
             continue;
         }
         const failure_t* first = smallest_failure(failures, group);
-        report += failure_in_full(*first);
+        const shrunk_failure_t* shrunk = nullptr;
+        for (const shrunk_failure_t& each : run.shrunk) {
+            shrunk = each.group == group ? &each : shrunk;
+        }
+        if (shrunk != nullptr) {
+            // Shown first, and the failure it was shrunk from listed with the others.
+            report += "FAIL shrunk from " + shrunk->from + " (" + name_of(group) + ", " +
+                      shrunk->consoles + "): " + shrunk->lines[0] + "\n";
+            for (std::size_t k = 1; k < shrunk->lines.size(); ++k) {
+                report += "    " + shrunk->lines[k] + "\n";
+            }
+            report += "    shrunk from " + shrunk->from + ": " +
+                      std::to_string(shrunk->from_entries) + " entries of " +
+                      std::to_string(shrunk->from_size) + " characters to " +
+                      std::to_string(shrunk->entries) + " of " + std::to_string(shrunk->size) +
+                      ", in " + std::to_string(shrunk->runs) + " runs\n";
+            first = nullptr;
+        } else {
+            report += failure_in_full(*first);
+        }
         std::size_t shown = 0;
         for (const failure_t* failure : of_group) {
             if (failure != first && shown < listed) {
@@ -338,9 +366,10 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
                 ++shown;
             }
         }
-        if (of_group.size() > shown + 1) {
-            report += "and " + std::to_string(of_group.size() - shown - 1) + " more failures in " +
-                      name_of(group) + ": --all shows every one in full\n";
+        std::size_t in_full = first == nullptr ? 0 : 1;
+        if (of_group.size() > shown + in_full) {
+            report += "and " + std::to_string(of_group.size() - shown - in_full) +
+                      " more failures in " + name_of(group) + ": --all shows every one in full\n";
         }
     }
     for (const std::string& note : run.notes) {

@@ -12,13 +12,29 @@
 // tools read: TAP version 13, JUnit's XML and Gradescope's results.json. Each names the checker's
 // version, the program, the seed and the consoles.
 
+// A group's smallest failure, shrunk: the dialogue found, its failure's lines as a case's are,
+// and what it was shrunk from.
+struct shrunk_failure_t {
+    group_t group;
+    std::string consoles;
+    std::vector<std::string> lines;
+    std::string from;
+    std::size_t from_entries = 0;
+    std::size_t from_size = 0;
+    std::size_t entries = 0;
+    std::size_t size = 0;
+    std::size_t runs = 0;
+};
+
 struct run_t {
     std::string version;
     std::vector<std::string> program;
     unsigned seed = 0;
     std::vector<console_kind> consoles;
-    // The command that replays a case, but for the case's name: "dots-check --seed N ... --case".
+    // The command that replays a case, but for the case's name: "dots-check --seed N ... --case";
+    // a case of given entries is replayed by them.
     std::string replay;
+    std::string options;
     // What the run itself has to tell, such as processes a program left running.
     std::vector<std::string> notes;
     // The likely mistakes of a failing program, each "NAME: HINT", where one explains it; or the
@@ -34,7 +50,11 @@ struct run_t {
     // The groups whose tests Gradescope shows students only from `visibility` on.
     std::vector<group_t> hidden;
     std::string visibility;
+    std::vector<shrunk_failure_t> shrunk;
 };
+
+// How much there is to type of a case: a group's failure shown first is the one with least.
+std::size_t typed(const case_t& dialogue);
 
 // One case held on one console, and how it went.
 struct outcome_t {
@@ -48,6 +68,16 @@ struct outcome_t {
 // The program and its arguments as a report writes them, each byte outside printable ASCII as
 // \xhh.
 std::string command_of(const std::vector<std::string>& program);
+
+// The summary and details of a failed outcome as lines, and the replay and the link.
+std::vector<std::string> lines_of(const run_t& run, const outcome_t& outcome);
+
+// A word as a POSIX shell reads it back: as it is where it is plain, else in single quotes.
+std::string shell_word(const std::string& word);
+
+// The command that holds exactly these entries again, in the case's group, with the run's
+// `options` that change a verdict, but for the program.
+std::string replay_of_entries(const case_t& dialogue, const std::string& options);
 
 // "pipes" or "terminal".
 const char* name_of(console_kind console);

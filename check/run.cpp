@@ -4,6 +4,7 @@
 #include "expected.h"
 #include "page_link.h"
 #include "report.h"
+#include "shrink.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,8 +24,17 @@ namespace {
 
 using clock = std::chrono::steady_clock;
 
+// Whether one case is asked for, by its name or by its entries, to be read whole.
+bool one_case(const request_t& request) {
+    return !request.only_case.empty() || !request.entries.empty();
+}
+
 // The cases the request names, in order: the fixed ones, then the generated ones.
 std::vector<case_t> chosen_cases(const request_t& request) {
+    if (!request.entries.empty()) {
+        group_t group = request.groups.empty() ? group_t::dialogue : request.groups[0];
+        return {case_t{given_name, group, request.entries, request.input_ends}};
+    }
     std::vector<case_t> all = fixed_cases();
     std::vector<case_t> generated = generated_cases(request.seed, request.generated);
     all.insert(all.end(), generated.begin(), generated.end());
@@ -132,7 +142,7 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
     settings_t settings = request.settings;
     settings.program = request.program;
     // One case is asked for to be read whole: the program is let go on past a difference.
-    settings.whole_transcript = !request.only_case.empty();
+    settings.whole_transcript = one_case(request);
     std::vector<outcome_t> outcomes;
     for (const case_t& each : cases) {
         for (console_kind console : request.consoles) {
@@ -237,6 +247,63 @@ std::string verdict_options(const settings_t& settings) {
     return options;
 }
 
+// Each failing group's smallest failure shrunk, each group in a thread of its own, where a
+// smaller dialogue fails the same way: the same verdict and, where a mistake is named, one that
+// it explains.
+std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const run_t& run,
+                                              const std::vector<outcome_t>& outcomes,
+                                              const diagnosis_t& diagnosis) {
+    // Enough runs for a hundred dots to come down to one or two, halving, and their numbers to 0.
+    constexpr std::size_t most_runs = 40;
+    settings_t settings = request.settings;
+    settings.program = request.program;
+    std::vector<const outcome_t*> smallest;
+    for (group_t group : all_groups) {
+        const outcome_t* least = nullptr;
+        for (const outcome_t& outcome : outcomes) {
+            if (outcome.dialogue->group == group && outcome.result.verdict != verdict_t::pass &&
+                (least == nullptr || typed(*outcome.dialogue) < typed(*least->dialogue))) {
+                least = &outcome;
+            }
+        }
+        if (least != nullptr) {
+            smallest.push_back(least);
+        }
+    }
+    std::vector<shrunk_t> found(smallest.size());
+    std::vector<std::thread> shrinking;
+    for (std::size_t k = 0; k < smallest.size(); ++k) {
+        shrinking.emplace_back([&, k] {
+            const outcome_t& failed = *smallest[k];
+            same_way_t same_way = [&](const case_t& dialogue, const expected_t& expected,
+                                      const result_t& result) {
+                return result.verdict == failed.result.verdict &&
+                       (diagnosis.mistakes.empty() ||
+                        explains_failure(diagnosis.mistakes, dialogue, expected, result));
+            };
+            found[k] = shrink(*failed.dialogue, failed.result, failed.console, settings, same_way,
+                              most_runs);
+        });
+    }
+    for (std::thread& each : shrinking) {
+        each.join();
+    }
+    std::vector<shrunk_failure_t> shrunk;
+    for (std::size_t k = 0; k < smallest.size(); ++k) {
+        const case_t& from = *smallest[k]->dialogue;
+        if (typed(found[k].dialogue) >= typed(from)) {
+            continue;
+        }
+        found[k].dialogue.name = given_name;
+        outcome_t outcome{&found[k].dialogue, smallest[k]->console, found[k].result, ""};
+        shrunk.push_back({from.group, name_of(smallest[k]->console), lines_of(run, outcome),
+                          from.name, from.entries.size(), typed(from),
+                          found[k].dialogue.entries.size(), typed(found[k].dialogue),
+                          found[k].runs});
+    }
+    return shrunk;
+}
+
 // The report on standard output and in the files asked for; the exit status of the run.
 int report_on(const request_t& request, const std::vector<case_t>& cases,
               const std::vector<expected_t>& expected, std::vector<outcome_t>& outcomes,
@@ -275,8 +342,12 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
                             std::to_string(orphans_ended) +
                             " in sessions of their own; dots-check ended them");
     }
+    run.options = verdict_options(request.settings);
     run.replay = "dots-check --seed " + std::to_string(request.seed) + " --cases " +
-                 std::to_string(request.generated) + verdict_options(request.settings) + " --case";
+                 std::to_string(request.generated) + run.options + " --case";
+    if (!one_case(request) && !request.tap) {
+        run.shrunk = shrunk_failures(request, run, outcomes, diagnosis);
+    }
     for (outcome_t& outcome : outcomes) {
         if (!request.page.empty() && outcome.result.verdict != verdict_t::pass) {
             outcome.link =
@@ -284,7 +355,7 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
         }
     }
     std::string report = request.tap ? tap_report(run, outcomes) : human_report(run, outcomes);
-    if (!request.only_case.empty() && !request.tap) {
+    if (one_case(request) && !request.tap) {
         // The report's own heading first, then the transcripts, then the rest of it.
         report.insert(report.find('\n') + 1, transcripts(request, cases[0], outcomes));
     }

@@ -15,6 +15,10 @@ struct request_t {
     // The groups to hold; all where none is named.
     std::vector<group_t> groups;
     std::string only_case;
+    // A dialogue of its own, where --entry gives its entries: held alone, in the first group
+    // named (dialogue where none is), its input ending after them with --input-ends.
+    std::vector<std::string> entries;
+    bool input_ends = false;
     bool list = false;
     std::string save;
     unsigned seed = 20261217;

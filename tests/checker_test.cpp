@@ -739,10 +739,13 @@ TEST(checker, shows_one_failure_a_group_in_full) {
     EXPECT_TRUE(text::starts_with(
         full[0], "FAIL the_final_entry_arriving_with_the_rest (dialogue, on both consoles): "))
         << full[0];
-    EXPECT_TRUE(text::starts_with(full[1], "FAIL work_numbers_minus_1_then_1 (wrong-numbers, "))
+    // Where a smaller dialogue fails the same way, it is shown first, and the failure it was
+    // shrunk from is listed with the others.
+    EXPECT_TRUE(text::starts_with(
+        full[1], "FAIL shrunk from work_numbers_minus_1_then_1 (wrong-numbers, pipes): "))
         << full[1];
     std::vector<std::string> listed = lines_starting(run.output, "also FAIL ");
-    EXPECT_EQ(listed.size(), 5U + 5U + 5U + 2U) << run.output;
+    EXPECT_EQ(listed.size(), 5U + 5U + 5U + 3U) << run.output;
     EXPECT_NE(
         run.output.find("\nand 99 more failures in dialogue: --all shows every one in full\n"),
         std::string::npos)
@@ -764,6 +767,39 @@ TEST(checker, shows_one_failure_a_group_in_full) {
     full = lines_starting(one.output, "FAIL ");
     ASSERT_EQ(full.size(), 1U) << one.output;
     EXPECT_NE(full[0].find(" (dialogue, pipes): "), std::string::npos) << full[0];
+}
+
+// The smallest dialogue found that fails the same way, with the same verdict and the same
+// mistake, comes first, with a replay line that holds exactly it; the same on every run.
+TEST(checker, shows_the_smallest_failing_dialogue_first) {
+    std::vector<std::string> arguments = {"--group", "wrong-numbers",
+                                          fixture("dots_in_c_indices_from_1")};
+    checked run = check(arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(check(arguments).output, run.output);
+    std::string replay = "dots-check --group wrong-numbers --entry 1 --entry 1 --entry 0 --entry 1 "
+                         "--entry 0 " +
+                         fixture("dots_in_c_indices_from_1");
+    EXPECT_NE(run.output.find("FAIL shrunk from work_numbers_minus_1_then_1 (wrong-numbers, "
+                              "pipes): differs at line 3, column 32\n"
+                              "    entries sent before it: \"1\" \"1\" \"0\" \"1\"\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("    replay: " + replay +
+                              "\n    shrunk from "
+                              "work_numbers_minus_1_then_1: 6 entries of 13 characters to 5 of "
+                              "10, in 8 runs\n"),
+              std::string::npos)
+        << run.output;
+    checked again = check({"--group", "wrong-numbers", "--entry", "1", "--entry", "1", "--entry",
+                           "0", "--entry", "1", "--entry", "0", "--console", "pipes",
+                           fixture("dots_in_c_indices_from_1")});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(
+        again.output.find("FAIL given (wrong-numbers, pipes): differs at line 3, column 32\n"),
+        std::string::npos)
+        << again.output;
+    EXPECT_NE(again.output.find("    replay: " + replay + "\n"), std::string::npos) << again.output;
 }
 
 // --summary adds a row a run to one CSV table, its header first where the file is new, as

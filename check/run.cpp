@@ -253,8 +253,9 @@ std::string verdict_options(const settings_t& settings) {
 std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const run_t& run,
                                               const std::vector<outcome_t>& outcomes,
                                               const diagnosis_t& diagnosis) {
-    // Enough runs for a hundred dots to come down to one or two, halving, and their numbers to 0.
-    constexpr std::size_t most_runs = 40;
+    // Enough for a hundred dots to come down to a few, halving, and their numbers to 0, within
+    // about a passing run's time for a compiled program.
+    constexpr std::size_t most_runs = 96;
     settings_t settings = request.settings;
     settings.program = request.program;
     std::vector<const outcome_t*> smallest;

@@ -169,17 +169,19 @@ class shrinker_t {
             // Work 2 asks again for a count below 2, which would take entries meant otherwise.
             bool pairs = best_expected.output.find(texts::pair_before) != std::string::npos;
             int least = pairs ? 2 : 0;
-            std::vector<entries_t> candidates;
+            // The halves alone first, so that a hundred dots come down in a few runs.
+            std::vector<entries_t> halves;
             if (n / 2 >= least && n > 1) {
-                candidates.push_back(without_dots(k, n, n / 2, n));
+                halves.push_back(without_dots(k, n, n / 2, n));
             }
             if (n - n / 2 >= least && n > 1) {
-                candidates.push_back(without_dots(k, n, 0, n / 2));
+                halves.push_back(without_dots(k, n, 0, n / 2));
             }
+            std::vector<entries_t> singles;
             for (int dot = n - 1; dot >= 0 && n - 1 >= least; --dot) {
-                candidates.push_back(without_dots(k, n, dot, dot + 1));
+                singles.push_back(without_dots(k, n, dot, dot + 1));
             }
-            if (first_failing(candidates)) {
+            if (first_failing(halves) || first_failing(singles)) {
                 return true;
             }
         }

@@ -777,7 +777,14 @@ TEST(checker, shows_the_smallest_failing_dialogue_first) {
     checked run = check(arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(check(arguments).output, run.output);
-    std::string replay = "dots-check --group wrong-numbers --entry 1 --entry 1 --entry 0 --entry 1 "
+    // A sanitized build's checks run with --memory 0, which the replay line carries.
+#ifdef DOTS_SANITIZED
+    std::string options = " --memory 0";
+#else
+    std::string options;
+#endif
+    std::string replay = "dots-check" + options +
+                         " --group wrong-numbers --entry 1 --entry 1 --entry 0 --entry 1 "
                          "--entry 0 " +
                          fixture("dots_in_c_indices_from_1");
     EXPECT_NE(run.output.find("FAIL shrunk from work_numbers_minus_1_then_1 (wrong-numbers, "

@@ -293,6 +293,28 @@ std::string points_text(const run_t& run, const std::vector<outcome_t>& outcomes
            std::to_string(points_of(run, group));
 }
 
+// A group's smallest failure shrunk, where a smaller dialogue failed the same way; or none.
+const shrunk_failure_t* shrunk_of(const run_t& run, group_t group) {
+    for (const shrunk_failure_t& shrunk : run.shrunk) {
+        if (shrunk.group == group) {
+            return &shrunk;
+        }
+    }
+    return nullptr;
+}
+
+std::string shrunk_in_full(const shrunk_failure_t& shrunk) {
+    std::string text = "FAIL shrunk from " + shrunk.from + " (" + name_of(shrunk.group) + ", " +
+                       shrunk.consoles + "): " + shrunk.lines[0] + "\n";
+    for (std::size_t k = 1; k < shrunk.lines.size(); ++k) {
+        text += "    " + shrunk.lines[k] + "\n";
+    }
+    return text + "    shrunk from " + shrunk.from + ": " + std::to_string(shrunk.from_entries) +
+           " entries of " + std::to_string(shrunk.from_size) + " characters to " +
+           std::to_string(shrunk.entries) + " of " + std::to_string(shrunk.size) + ", in " +
+           std::to_string(shrunk.runs) + " runs\n";
+}
+
 // A group's failure with the least to type, or none.
 const failure_t* smallest_failure(const std::vector<failure_t>& failures, group_t group) {
     const failure_t* smallest = nullptr;
@@ -338,22 +360,10 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
             continue;
         }
         const failure_t* first = smallest_failure(failures, group);
-        const shrunk_failure_t* shrunk = nullptr;
-        for (const shrunk_failure_t& each : run.shrunk) {
-            shrunk = each.group == group ? &each : shrunk;
-        }
+        const shrunk_failure_t* shrunk = shrunk_of(run, group);
         if (shrunk != nullptr) {
             // Shown first, and the failure it was shrunk from listed with the others.
-            report += "FAIL shrunk from " + shrunk->from + " (" + name_of(group) + ", " +
-                      shrunk->consoles + "): " + shrunk->lines[0] + "\n";
-            for (std::size_t k = 1; k < shrunk->lines.size(); ++k) {
-                report += "    " + shrunk->lines[k] + "\n";
-            }
-            report += "    shrunk from " + shrunk->from + ": " +
-                      std::to_string(shrunk->from_entries) + " entries of " +
-                      std::to_string(shrunk->from_size) + " characters to " +
-                      std::to_string(shrunk->entries) + " of " + std::to_string(shrunk->size) +
-                      ", in " + std::to_string(shrunk->runs) + " runs\n";
+            report += shrunk_in_full(*shrunk);
             first = nullptr;
         } else {
             report += failure_in_full(*first);
@@ -534,7 +544,10 @@ std::string gradescope_group_tests(const run_t& run, const std::vector<outcome_t
         std::string output = std::to_string(passed) + " of " + std::to_string(total) +
                              " cases passed on every console\n";
         const failure_t* first = smallest_failure(failures, group);
-        if (first != nullptr) {
+        const shrunk_failure_t* shrunk = shrunk_of(run, group);
+        if (shrunk != nullptr) {
+            output += shrunk_in_full(*shrunk) + diagnosis_lines(run);
+        } else if (first != nullptr) {
             output += failure_in_full(*first) + diagnosis_lines(run);
         }
         double scored = group_score(run, outcomes, group);

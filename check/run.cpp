@@ -346,7 +346,7 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
     run.options = verdict_options(request.settings);
     run.replay = "dots-check --seed " + std::to_string(request.seed) + " --cases " +
                  std::to_string(request.generated) + run.options + " --case";
-    if (!one_case(request) && !request.tap) {
+    if (!one_case(request)) {
         run.shrunk = shrunk_failures(request, run, outcomes, diagnosis);
     }
     for (outcome_t& outcome : outcomes) {

@@ -841,9 +841,9 @@ TEST(checker, adds_a_row_a_run_to_its_summary) {
 }
 
 // With --points, results.json holds a test a group, scored by the share of its cases passed,
-// two decimals, its output the group's smallest failure and the likely mistake; a hidden group's
-// test waits for its visibility, and what students see before then, the run's own output, names
-// the mistake but no entry. TAP and JUnit carry the same points.
+// two decimals, its output the group's smallest failure, shrunk, and the likely mistake; a hidden
+// group's test waits for its visibility, and what students see before then, the run's own output,
+// names the mistake but no entry. TAP and JUnit carry the same points.
 TEST(checker, scores_each_group_by_its_points) {
     if (std::string(DOTS_PYTHON).empty()) {
         GTEST_SKIP() << "no python3";
@@ -868,7 +868,7 @@ TEST(checker, scores_each_group_by_its_points) {
         " -c \"import json, sys; r = json.load(open(sys.argv[1])); t = r['tests']; "
         "print(r['score'], [(x['name'], x['score'], x['max_score'], x['status'], "
         "x.get('visibility')) for x in t], 'likely mistake: sum-at-zero' in t[0]['output'], "
-        "t[0]['output'].count('FAIL '), 'likely mistake: sum-at-zero' in r['output'], "
+        "t[0]['output'].count('FAIL shrunk from '), 'likely mistake: sum-at-zero' in r['output'], "
         "'entries' in r['output'])\" '" +
         results + "' >'" + out + "'";
     ASSERT_EQ(std::system(read.c_str()), 0) << contents(out);

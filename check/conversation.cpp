@@ -14,6 +14,12 @@ clock::duration seconds(double value) {
     return std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(value));
 }
 
+// Whether two looks in a row find the program in a read of its input with nothing sent left for
+// it to read.
+bool reads_unanswered(const activity_t& before, const activity_t& now) {
+    return before.reading_input && now.reading_input && !now.input_pending;
+}
+
 class conversation_t {
   public:
     conversation_t(const case_t& dialogue, const expected_t& expected, const settings_t& settings,
@@ -102,8 +108,7 @@ class conversation_t {
                 // Where the input has ended, a read returns that end, however long a loaded
                 // machine takes to run the program again, woken but still in its read: it will
                 // go on.
-                bool waits = !dialogue.input_ends && before.reading_input && now.reading_input &&
-                             !now.input_pending && !now.running;
+                bool waits = !dialogue.input_ends && reads_unanswered(before, now) && !now.running;
                 return waits || asleep >= moment || now.cpu_seconds - start.cpu_seconds >= moment;
             },
             seconds(between));
@@ -220,8 +225,7 @@ class conversation_t {
                 // A pipe's end of input may come late: a program that another thread starts
                 // holds a copy of its writing end for a moment, between its fork and its exec.
                 bool input_closed = dialogue.input_ends && !on_terminal;
-                if (before.reading_input && now.reading_input && !now.input_pending &&
-                    !input_closed) {
+                if (reads_unanswered(before, now) && !input_closed) {
                     record.hang = hang_t::read_again;
                 } else if (now.cpu_seconds - start.cpu_seconds >= settings.timeout) {
                     record.hang = hang_t::processor;
@@ -248,8 +252,7 @@ class conversation_t {
                            prompt_on_errors(shown.size());
                 },
                 [&](const activity_t& then, const activity_t& now) {
-                    record.read_unprompted =
-                        then.reading_input && now.reading_input && !now.input_pending;
+                    record.read_unprompted = reads_unanswered(then, now);
                     return record.read_unprompted;
                 });
             if ((differs() && !settings.whole_transcript) || child.ended() ||

@@ -303,13 +303,20 @@ const shrunk_failure_t* shrunk_of(const run_t& run, group_t group) {
     return nullptr;
 }
 
-std::string shrunk_in_full(const shrunk_failure_t& shrunk) {
-    std::string text = "FAIL shrunk from " + shrunk.from + " (" + name_of(shrunk.group) + ", " +
-                       shrunk.consoles + "): " + shrunk.lines[0] + "\n";
-    for (std::size_t k = 1; k < shrunk.lines.size(); ++k) {
-        text += "    " + shrunk.lines[k] + "\n";
+// A failure's lines under its name, group and consoles: the summary, then the rest indented.
+std::string in_full(const std::string& name, group_t group, const std::string& consoles,
+                    const std::vector<std::string>& lines) {
+    std::string text =
+        "FAIL " + name + " (" + name_of(group) + ", " + consoles + "): " + lines[0] + "\n";
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        text += "    " + lines[k] + "\n";
     }
-    return text + "    shrunk from " + shrunk.from + ": " + std::to_string(shrunk.from_entries) +
+    return text;
+}
+
+std::string shrunk_in_full(const shrunk_failure_t& shrunk) {
+    return in_full("shrunk from " + shrunk.from, shrunk.group, shrunk.consoles, shrunk.lines) +
+           "    shrunk from " + shrunk.from + ": " + std::to_string(shrunk.from_entries) +
            " entries of " + std::to_string(shrunk.from_size) + " characters to " +
            std::to_string(shrunk.entries) + " of " + std::to_string(shrunk.size) + ", in " +
            std::to_string(shrunk.runs) + " runs\n";
@@ -328,12 +335,8 @@ const failure_t* smallest_failure(const std::vector<failure_t>& failures, group_
 }
 
 std::string failure_in_full(const failure_t& failure) {
-    std::string text = "FAIL " + failure.dialogue->name + " (" + name_of(failure.dialogue->group) +
-                       ", " + failure.consoles + "): " + failure.lines[0] + "\n";
-    for (std::size_t k = 1; k < failure.lines.size(); ++k) {
-        text += "    " + failure.lines[k] + "\n";
-    }
-    return text;
+    return in_full(failure.dialogue->name, failure.dialogue->group, failure.consoles,
+                   failure.lines);
 }
 
 } // namespace

@@ -92,11 +92,20 @@ std::string json_string(const std::string& text) {
     return quoted + "\"";
 }
 
+// Each likely mistake as the reports name it: "NAME: HINT".
+std::vector<std::string> named(const run_t& run) {
+    std::vector<std::string> lines;
+    for (const mistake_t* mistake : run.mistakes) {
+        lines.push_back(std::string(mistake->name) + ": " + mistake->hint);
+    }
+    return lines;
+}
+
 // Why the program fails, where that is known: a line for each likely mistake, or for the fixed
 // text it writes otherwise.
 std::string diagnosis_lines(const run_t& run) {
     std::string lines;
-    for (const std::string& mistake : run.mistakes) {
+    for (const std::string& mistake : named(run)) {
         lines += "likely mistake: " + mistake + "\n";
     }
     if (!run.fixed_text.empty()) {
@@ -405,7 +414,7 @@ std::string tap_report(const run_t& run, const std::vector<outcome_t>& outcomes)
         std::vector<std::string> lines = lines_of(run, outcome);
         report += "  ---\n  verdict: " + std::string(name_of(outcome.result.verdict)) +
                   "\n  message: " + json_string(lines[0]) + "\n";
-        for (const std::string& mistake : run.mistakes) {
+        for (const std::string& mistake : named(run)) {
             report += "  likely_mistake: " + json_string(mistake) + "\n";
         }
         if (!run.fixed_text.empty()) {
@@ -467,7 +476,7 @@ std::string junit_properties(const run_t& run, const std::string& points) {
                                                               {"program", command_of(run.program)},
                                                               {"seed", std::to_string(run.seed)},
                                                               {"consoles", consoles}};
-    for (const std::string& mistake : run.mistakes) {
+    for (const std::string& mistake : named(run)) {
         shown.emplace_back("likely mistake", mistake);
     }
     if (!run.fixed_text.empty()) {
@@ -629,8 +638,8 @@ std::string summary_row(const run_t& run, const std::vector<outcome_t>& outcomes
                                  : std::to_string(group_passed) + " of " + std::to_string(total));
     }
     std::string mistakes;
-    for (const std::string& name : run.mistake_names) {
-        mistakes += (mistakes.empty() ? "" : " ") + name;
+    for (const mistake_t* mistake : run.mistakes) {
+        mistakes += (mistakes.empty() ? "" : " ") + std::string(mistake->name);
     }
     if (!run.fixed_text.empty()) {
         mistakes += (mistakes.empty() ? "" : " ") + std::string("a fixed text");

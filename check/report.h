@@ -2,6 +2,7 @@
 
 #include "cases.h"
 #include "conversation.h"
+#include "mistakes.h"
 #include "wording.h"
 
 #include <string>
@@ -37,14 +38,12 @@ struct run_t {
     std::string options;
     // What the run itself has to tell, such as processes a program left running.
     std::vector<std::string> notes;
-    // The likely mistakes of a failing program, each "NAME: HINT", where one explains it; or the
-    // fixed text it writes otherwise, and how: "\"Dots not found.\" is written \"No dots.\"".
-    std::vector<std::string> mistakes;
+    // The likely mistakes of a failing program, where one explains it; or the fixed text it writes
+    // otherwise, and how: "\"Dots not found.\" is written \"No dots.\"".
+    std::vector<const mistake_t*> mistakes;
     std::string fixed_text;
     // Every failure in full in the report for people (--all), not the first of each group.
     bool all = false;
-    // The likely mistakes' names alone.
-    std::vector<std::string> mistake_names;
     // Each group's points, where they are given: results.json then holds a test a group.
     std::vector<std::pair<group_t, long long>> points;
     // The groups whose tests Gradescope shows students only from `visibility` on.

@@ -319,10 +319,7 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
     run.hidden = request.hidden;
     run.visibility = request.visibility;
     diagnosis_t diagnosis = diagnose(outcomes, cases, expected);
-    for (const mistake_t* mistake : diagnosis.mistakes) {
-        run.mistakes.push_back(std::string(mistake->name) + ": " + mistake->hint);
-        run.mistake_names.emplace_back(mistake->name);
-    }
+    run.mistakes = diagnosis.mistakes;
     if (!diagnosis.fixed_text.first.empty()) {
         run.fixed_text = visible(diagnosis.fixed_text.first) + " is written " +
                          visible(diagnosis.fixed_text.second);

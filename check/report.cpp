@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -327,8 +328,21 @@ std::string shrunk_in_full(const shrunk_failure_t& shrunk) {
     return in_full("shrunk from " + shrunk.from, shrunk.group, shrunk.consoles, shrunk.lines) +
            "    shrunk from " + shrunk.from + ": " + std::to_string(shrunk.from_entries) +
            " entries of " + std::to_string(shrunk.from_size) + " characters to " +
-           std::to_string(shrunk.entries) + " of " + std::to_string(shrunk.size) + ", in " +
-           std::to_string(shrunk.runs) + " runs\n";
+           std::to_string(shrunk.found.entries.size()) + " of " +
+           std::to_string(typed(shrunk.found)) + ", in " + std::to_string(shrunk.runs) +
+           (shrunk.runs == 1 ? " run\n" : " runs\n");
+}
+
+// Whether two groups' shrunk failures are shown alike, but for the group that their replay lines
+// name.
+bool shown_alike(const shrunk_failure_t& one, const shrunk_failure_t& other) {
+    auto but_replay = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> kept;
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept),
+                     [](const std::string& line) { return line.rfind("replay: ", 0) != 0; });
+        return kept;
+    };
+    return but_replay(one.lines) == but_replay(other.lines);
 }
 
 // A group's failure with the least to type, or none.
@@ -351,10 +365,14 @@ std::string failure_in_full(const failure_t& failure) {
 } // namespace
 
 std::string human_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
-    // Of a group's failures past the first, so many are listed a line each; the rest counted.
-    constexpr std::size_t listed = 5;
+    // Of a group's failures past the first, so many are listed a line each, where no mistake is
+    // named that explains them all; the rest are counted in the table.
+    const std::size_t listed = run.mistakes.empty() ? 2 : 0;
     std::string report = heading(run) + "\n";
     std::vector<failure_t> failures = failures_of(run, outcomes);
+    std::size_t not_shown = 0;
+    // The shrunk dialogues shown in full so far, and the group of each.
+    std::vector<std::pair<const shrunk_failure_t*, group_t>> shown_in_full;
     for (group_t group : all_groups) {
         std::vector<const failure_t*> of_group;
         for (const failure_t& failure : failures) {
@@ -374,8 +392,19 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
         const failure_t* first = smallest_failure(failures, group);
         const shrunk_failure_t* shrunk = shrunk_of(run, group);
         if (shrunk != nullptr) {
-            // Shown first, and the failure it was shrunk from listed with the others.
-            report += shrunk_in_full(*shrunk);
+            // Shown first, and the failure it was shrunk from counted with the others. One shown
+            // just as another group's above is named, not shown again.
+            auto same =
+                std::find_if(shown_in_full.begin(), shown_in_full.end(),
+                             [&](const auto& shown) { return shown_alike(*shown.first, *shrunk); });
+            if (same == shown_in_full.end()) {
+                report += shrunk_in_full(*shrunk);
+                shown_in_full.emplace_back(shrunk, group);
+            } else {
+                report += "FAIL shrunk from " + shrunk->from + " (" + name_of(group) + ", " +
+                          shrunk->consoles + "): " + shrunk->lines[0] + ", as shown for " +
+                          name_of(same->second) + " above\n";
+            }
             first = nullptr;
         } else {
             report += failure_in_full(*first);
@@ -388,11 +417,11 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
                 ++shown;
             }
         }
-        std::size_t in_full = first == nullptr ? 0 : 1;
-        if (of_group.size() > shown + in_full) {
-            report += "and " + std::to_string(of_group.size() - shown - in_full) +
-                      " more failures in " + name_of(group) + ": --all shows every one in full\n";
-        }
+        not_shown += of_group.size() - shown - (first == nullptr ? 0 : 1);
+    }
+    if (not_shown > 0) {
+        report +=
+            "and " + std::to_string(not_shown) + " more failures: --all shows every one in full\n";
     }
     for (const std::string& note : run.notes) {
         report += "note: " + note + "\n";

@@ -22,8 +22,7 @@ struct shrunk_failure_t {
     std::string from;
     std::size_t from_entries = 0;
     std::size_t from_size = 0;
-    std::size_t entries = 0;
-    std::size_t size = 0;
+    case_t found;
     std::size_t runs = 0;
 };
 

@@ -255,7 +255,7 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
                                               const diagnosis_t& diagnosis) {
     // Enough for a hundred dots to come down to a few, halving, and their numbers to 0, within
     // about a passing run's time for a compiled program.
-    constexpr std::size_t most_runs = 96;
+    constexpr std::size_t most_runs = 192;
     settings_t settings = request.settings;
     settings.program = request.program;
     std::vector<const outcome_t*> smallest;
@@ -272,6 +272,9 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
         }
     }
     std::vector<shrunk_t> found(smallest.size());
+    // Whether each dialogue found fails alike on every console that the run held: chars, not
+    // bools, which would share bytes between the threads that write them.
+    std::vector<char> alike(smallest.size());
     std::vector<std::thread> shrinking;
     for (std::size_t k = 0; k < smallest.size(); ++k) {
         shrinking.emplace_back([&, k] {
@@ -284,6 +287,13 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
             };
             found[k] = shrink(*failed.dialogue, failed.result, failed.console, settings, same_way,
                               most_runs);
+            bool both = typed(found[k].dialogue) < typed(*failed.dialogue);
+            for (console_kind other : request.consoles) {
+                if (both && other != failed.console) {
+                    both = fails_alike(found[k].dialogue, found[k].result, other, settings);
+                }
+            }
+            alike[k] = both ? 1 : 0;
         });
     }
     for (std::thread& each : shrinking) {
@@ -297,10 +307,10 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
         }
         found[k].dialogue.name = given_name;
         outcome_t outcome{&found[k].dialogue, smallest[k]->console, found[k].result, ""};
-        shrunk.push_back({from.group, name_of(smallest[k]->console), lines_of(run, outcome),
-                          from.name, from.entries.size(), typed(from),
-                          found[k].dialogue.entries.size(), typed(found[k].dialogue),
-                          found[k].runs});
+        bool both = alike[k] != 0 && request.consoles.size() > 1;
+        shrunk.push_back({from.group, both ? "on both consoles" : name_of(smallest[k]->console),
+                          lines_of(run, outcome), from.name, from.entries.size(), typed(from),
+                          found[k].dialogue, found[k].runs});
     }
     return shrunk;
 }

@@ -38,31 +38,55 @@ std::vector<role_t> roles_of(const case_t& dialogue, const expected_t& expected)
     return roles;
 }
 
-bool all_digits(const std::string& text) {
+// A count as dots reads it: digits alone, and a few of them; or -1.
+int count_in(const std::string& text) {
     if (text.empty() || text.size() > 3) {
-        return false;
+        return -1;
     }
     for (char c : text) {
         if (std::isdigit(static_cast<unsigned char>(c)) == 0) {
-            return false;
+            return -1;
         }
     }
-    return true;
+    return std::stoi(text);
 }
 
-// Shorter forms of a coordinate, shortest first: 0, its whole part, a character less.
-std::vector<std::string> shorter_forms(const std::string& entry) {
-    std::vector<std::string> forms = {"0"};
-    std::size_t cut = entry.find_first_of(".eE,");
-    std::string whole = entry.substr(0, cut);
-    if (cut != std::string::npos && !whole.empty() && whole != "-" && whole != "+") {
-        forms.push_back(whole);
+// Whether a text reads as a number would: a sign at most, then a digit or a point.
+bool is_number(const std::string& text) {
+    std::size_t first = text.find_first_not_of("+-");
+    return first <= 1 && first < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[first])) != 0 || text[first] == '.');
+}
+
+// Shorter forms of a coordinate past 0, shortest first: its whole part, half its decimals, a
+// character less; so that a long number comes down in a few steps, not a digit a run.
+std::vector<std::string> shorter_forms(const std::string& number) {
+    std::vector<std::string> forms;
+    std::size_t point = number.find_first_of(".eE,");
+    if (point != std::string::npos) {
+        std::string whole = number.substr(0, point);
+        if (!whole.empty() && whole != "-" && whole != "+") {
+            forms.push_back(whole);
+        }
+        std::size_t end = number.find_first_not_of("0123456789", point + 1);
+        end = end == std::string::npos ? number.size() : end;
+        std::size_t decimals = end - point - 1;
+        if (number[point] == '.' && decimals > 2) {
+            forms.push_back(number.substr(0, point + 1 + decimals / 2) + number.substr(end));
+        }
     }
-    if (entry.size() > 1) {
-        forms.push_back(entry.substr(0, entry.size() - 1));
+    if (number.size() > 1) {
+        forms.push_back(number.substr(0, number.size() - 1));
     }
     return forms;
 }
+
+// A number within an entry: the entry, and where in it the number stands.
+struct number_at_t {
+    std::size_t entry;
+    std::size_t start;
+    std::size_t size;
+};
 
 class shrinker_t {
   public:
@@ -75,9 +99,12 @@ class shrinker_t {
         best_expected = expected_for(from);
     }
 
+    // Each step to its end, once: begun again after each find of another, a step would hold its
+    // own failing candidates anew, and what one step leaves seldom lets an earlier one go on.
     shrunk_t shrink() {
-        while (fewer_dots() || shorter_numbers() || fewer_wrong_numbers()) {
-        }
+        fewer_dots();
+        shorter_numbers();
+        fewer_wrong_numbers();
         return best;
     }
 
@@ -114,6 +141,23 @@ class shrinker_t {
         return false;
     }
 
+    // Items taken away `piece` at a time, each piece from the first a candidate (made by
+    // `without`, of the `size_of()` items there are then); the pieces halved while none of them
+    // fails the same way, and tried again at the same size after one does.
+    template <typename size_of_t, typename without_t>
+    void fewer_by_halves(std::size_t piece, const size_of_t& size_of, const without_t& without) {
+        while (piece >= 1 && best.runs < most_runs) {
+            std::vector<entries_t> candidates;
+            std::size_t size = size_of();
+            for (std::size_t from = 0; from < size; from += piece) {
+                without(from, std::min(size, from + piece), candidates);
+            }
+            if (!first_failing(candidates)) {
+                piece /= 2;
+            }
+        }
+    }
+
     struct held_t {
         case_t dialogue;
         expected_t expected;
@@ -136,91 +180,147 @@ class shrinker_t {
         return held;
     }
 
-    // The dialogue without dots `from` to `to` of the count at entry `k`, which has `n`.
-    entries_t without_dots(std::size_t k, int n, int from, int to) const {
-        entries_t entries = best.dialogue.entries;
-        entries[k] = std::to_string(n - (to - from));
-        auto first = static_cast<long>(k) + 1 + 2L * from;
-        auto last = static_cast<long>(k) + 1 + 2L * to;
-        entries.erase(entries.begin() + first, entries.begin() + last);
-        return entries;
+    // How many dots the count at entry `k` asks for, where each of their coordinates is an entry
+    // of its own after it; else 0.
+    std::size_t dots_after(std::size_t k) const {
+        std::vector<role_t> roles = roles_of(best.dialogue, best_expected);
+        int n =
+            k < roles.size() && roles[k] == role_t::count ? count_in(best.dialogue.entries[k]) : -1;
+        // Of a count past 100, dots reads only the first hundred, and the entries after them
+        // answer other reads, as their roles tell.
+        if (n <= 0 || k + 2 * static_cast<std::size_t>(n) >= roles.size()) {
+            return 0;
+        }
+        for (std::size_t d = 1; d <= 2 * static_cast<std::size_t>(n); ++d) {
+            if (roles[k + d] != role_t::coordinate) {
+                return 0;
+            }
+        }
+        return static_cast<std::size_t>(n);
     }
 
-    // Half the dots of a count, then its dots one at a time from the last.
-    bool fewer_dots() {
-        std::vector<role_t> roles = roles_of(best.dialogue, best_expected);
-        for (std::size_t k = 0; k < roles.size(); ++k) {
-            const std::string& count = best.dialogue.entries[k];
-            if (roles[k] != role_t::count || !all_digits(count)) {
-                continue;
-            }
-            int n = std::stoi(count);
-            std::size_t coordinates = 2 * static_cast<std::size_t>(n);
-            if (n == 0 || n > 100 || k + coordinates >= roles.size()) {
-                continue;
-            }
-            bool whole = true;
-            for (std::size_t d = 1; d <= coordinates; ++d) {
-                whole = whole && roles[k + d] == role_t::coordinate;
-            }
-            if (!whole) {
+    // Fewer dots of each count: half of them, then quarters, and so on down to one at a time.
+    void fewer_dots() {
+        for (std::size_t k = 0; k < best.dialogue.entries.size(); ++k) {
+            std::size_t n = dots_after(k);
+            if (n == 0) {
                 continue;
             }
             // Work 2 asks again for a count below 2, which would take entries meant otherwise.
             bool pairs = best_expected.output.find(texts::pair_before) != std::string::npos;
-            int least = pairs ? 2 : 0;
-            // The halves alone first, so that a hundred dots come down in a few runs.
-            std::vector<entries_t> halves;
-            if (n / 2 >= least && n > 1) {
-                halves.push_back(without_dots(k, n, n / 2, n));
-            }
-            if (n - n / 2 >= least && n > 1) {
-                halves.push_back(without_dots(k, n, 0, n / 2));
-            }
-            std::vector<entries_t> singles;
-            for (int dot = n - 1; dot >= 0 && n - 1 >= least; --dot) {
-                singles.push_back(without_dots(k, n, dot, dot + 1));
-            }
-            if (first_failing(halves) || first_failing(singles)) {
-                return true;
-            }
+            std::size_t least = pairs ? 2 : 0;
+            auto without = [&](std::size_t from, std::size_t to, std::vector<entries_t>& into) {
+                std::size_t now = dots_after(k);
+                if (now == 0 || now < least + (to - from)) {
+                    return;
+                }
+                entries_t entries = best.dialogue.entries;
+                entries[k] = std::to_string(now - (to - from));
+                auto first = static_cast<long>(k + 1 + 2 * from);
+                auto last = static_cast<long>(k + 1 + 2 * to);
+                entries.erase(entries.begin() + first, entries.begin() + last);
+                into.push_back(entries);
+            };
+            fewer_by_halves(
+                least == 0 ? n : std::max<std::size_t>(1, n / 2), [&] { return dots_after(k); },
+                without);
         }
-        return false;
     }
 
-    bool shorter_numbers() {
+    // The numbers that a shorter form may stand for: each coordinate, within an entry of several
+    // numbers too; a count past 101; a wrong work number.
+    std::vector<number_at_t> numbers() const {
         std::vector<role_t> roles = roles_of(best.dialogue, best_expected);
-        std::vector<entries_t> candidates;
+        std::vector<number_at_t> found;
         for (std::size_t k = 0; k < roles.size(); ++k) {
             const std::string& entry = best.dialogue.entries[k];
-            // An entry of several numbers holds those of the reads after it, left as they are.
-            if (roles[k] != role_t::coordinate || entry.find_first_of(" \t") != std::string::npos) {
-                continue;
-            }
-            for (const std::string& form : shorter_forms(entry)) {
-                if (form != entry && (form == "0" || form.size() < entry.size())) {
-                    entries_t entries = best.dialogue.entries;
-                    entries[k] = form;
-                    candidates.push_back(entries);
+            if (roles[k] == role_t::coordinate) {
+                for (std::size_t start = entry.find_first_not_of(" \t"); start != std::string::npos;
+                     start = entry.find_first_not_of(" \t", start)) {
+                    std::size_t end = std::min(entry.find_first_of(" \t", start), entry.size());
+                    if (is_number(entry.substr(start, end - start))) {
+                        found.push_back({k, start, end - start});
+                    }
+                    start = end;
                 }
+            } else if ((roles[k] == role_t::count && count_in(entry) > 101) ||
+                       (roles[k] == role_t::work && is_number(entry) && entry != "1" &&
+                        entry != "2")) {
+                found.push_back({k, 0, entry.size()});
             }
         }
-        return first_failing(candidates);
+        return found;
+    }
+
+    // The least a number may come down to: 0, but a count past 100 stays one.
+    std::string least_form(const number_at_t& number) const {
+        return roles_of(best.dialogue, best_expected)[number.entry] == role_t::count ? "101" : "0";
+    }
+
+    entries_t with_form(const number_at_t& number, const std::string& form) const {
+        entries_t entries = best.dialogue.entries;
+        entries[number.entry].replace(number.start, number.size, form);
+        return entries;
+    }
+
+    // The numbers at their least, many at once and then fewer; then each in a shorter form.
+    void shorter_numbers() {
+        auto not_least = [&] {
+            std::vector<number_at_t> left;
+            for (const number_at_t& number : numbers()) {
+                if (best.dialogue.entries[number.entry].substr(number.start, number.size) !=
+                    least_form(number)) {
+                    left.push_back(number);
+                }
+            }
+            return left;
+        };
+        auto at_least = [&](std::size_t from, std::size_t to, std::vector<entries_t>& into) {
+            std::vector<number_at_t> left = not_least();
+            entries_t entries = best.dialogue.entries;
+            // From the last, so that each number's place in its entry still holds.
+            for (std::size_t k = to; k > from; --k) {
+                const number_at_t& number = left[k - 1];
+                entries[number.entry].replace(number.start, number.size, least_form(number));
+            }
+            into.push_back(entries);
+        };
+        fewer_by_halves(
+            not_least().size(), [&] { return not_least().size(); }, at_least);
+        while (best.runs < most_runs) {
+            std::vector<entries_t> candidates;
+            for (const number_at_t& number : not_least()) {
+                std::string now =
+                    best.dialogue.entries[number.entry].substr(number.start, number.size);
+                if (least_form(number) == "0") {
+                    for (const std::string& form : shorter_forms(now)) {
+                        candidates.push_back(with_form(number, form));
+                    }
+                }
+            }
+            if (!first_failing(candidates)) {
+                break;
+            }
+        }
     }
 
     // A wrong work number, or a count that work 2 refused, followed by another of its kind.
-    bool fewer_wrong_numbers() {
-        std::vector<role_t> roles = roles_of(best.dialogue, best_expected);
-        std::vector<entries_t> candidates;
-        for (std::size_t k = 0; k + 1 < roles.size(); ++k) {
-            if ((roles[k] == role_t::work || roles[k] == role_t::count) &&
-                roles[k + 1] == roles[k]) {
-                entries_t entries = best.dialogue.entries;
-                entries.erase(entries.begin() + static_cast<long>(k));
-                candidates.push_back(entries);
+    void fewer_wrong_numbers() {
+        while (best.runs < most_runs) {
+            std::vector<role_t> roles = roles_of(best.dialogue, best_expected);
+            std::vector<entries_t> candidates;
+            for (std::size_t k = 0; k + 1 < roles.size(); ++k) {
+                if ((roles[k] == role_t::work || roles[k] == role_t::count) &&
+                    roles[k + 1] == roles[k]) {
+                    entries_t entries = best.dialogue.entries;
+                    entries.erase(entries.begin() + static_cast<long>(k));
+                    candidates.push_back(entries);
+                }
+            }
+            if (!first_failing(candidates)) {
+                break;
             }
         }
-        return first_failing(candidates);
     }
 
     console_kind console;
@@ -236,4 +336,17 @@ class shrinker_t {
 shrunk_t shrink(const case_t& from, const result_t& failed, console_kind console,
                 const settings_t& settings, const same_way_t& same_way, std::size_t most_runs) {
     return shrinker_t(from, failed, console, settings, same_way, most_runs).shrink();
+}
+
+bool fails_alike(const case_t& dialogue, const result_t& result, console_kind console,
+                 const settings_t& settings) {
+    expected_t expected;
+    {
+        std::lock_guard<std::mutex> held(console_lock);
+        expected = expected_for(dialogue);
+    }
+    result_t there =
+        result_of(converse(dialogue, expected, settings, console), dialogue, expected, settings);
+    return there.verdict == result.verdict && there.summary == result.summary &&
+           there.details == result.details;
 }

@@ -9,7 +9,7 @@
 #include <functional>
 
 // The smallest dialogue that fails as a case did, found by holding smaller ones with the program:
-// fewer dots, then shorter numbers (0, the whole part, a digit less), then fewer wrong numbers,
+// fewer dots, then shorter numbers (0, the whole part, fewer digits), then fewer wrong numbers,
 // each kept where the program still fails the same way. Each step is tried in one order, so the
 // same program gives the same dialogue on every run, and at most `most_runs` are held.
 
@@ -29,3 +29,8 @@ using same_way_t =
 // so.
 shrunk_t shrink(const case_t& from, const result_t& failed, console_kind console,
                 const settings_t& settings, const same_way_t& same_way, std::size_t most_runs);
+
+// Whether `dialogue` fails on `console` just as `result` tells: so that a dialogue shrunk on one
+// console is shown once for both where it fails alike on them.
+bool fails_alike(const case_t& dialogue, const result_t& result, console_kind console,
+                 const settings_t& settings);

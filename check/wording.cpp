@@ -21,9 +21,10 @@ place_t place_of(const std::string& text, std::size_t index) {
     return {line, index - line_start + 1};
 }
 
-// The lines of `text` around the one that holds `index`, each numbered and made visible, and a
-// mark under the byte at `index`. Of a long line, the part around that byte is shown, and of the
-// others their start.
+// The line of `text` that holds `index` and the one after it, each numbered and made visible,
+// and a mark under the byte at `index`. Of a long line, the part around that byte is shown, and
+// of the next its start. The lines before are left out: they are the same in both outputs, and
+// the line shown starts early enough to hold what led to the difference.
 std::vector<std::string> lines_around(const std::string& text, std::size_t index) {
     constexpr std::size_t shown_width = 60;
     place_t at = place_of(text, index);
@@ -34,8 +35,7 @@ std::vector<std::string> lines_around(const std::string& text, std::size_t index
     for (std::size_t line = 1; start <= text.size(); ++line) {
         std::size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
-        if (line + 2 >= at.line && line <= at.line + 2 &&
-            (start < text.size() || line == at.line)) {
+        if (line >= at.line && line <= at.line + 1 && (start < text.size() || line == at.line)) {
             std::size_t left = line == at.line ? start + skipped : start;
             std::size_t right = std::min(left + shown_width, end);
             char number[16];

@@ -569,23 +569,22 @@ INSTANTIATE_TEST_SUITE_P(checker, refused, testing::ValuesIn(refusals),
                              return std::string(info.param.name);
                          });
 
-// A difference is shown in its line, cut around it with the caret under it, after the two lines
-// before it, in what dots writes and in what the program wrote.
-TEST(checker, shows_a_difference_after_the_two_lines_before_it) {
+// A difference is shown in its line, cut around it with the caret under it, and the line after
+// it, in what dots writes and in what the program wrote; the lines before, the same in both, are
+// left out.
+TEST(checker, shows_a_difference_in_its_line_and_the_next) {
     checked run = check({"--case", "work_1_a_sum_of_exactly_0_does_not_count", "--console", "pipes",
                          fixture("dots_in_c_zero_counted")});
     EXPECT_EQ(run.status, 1);
-    std::string before = "         1 \"Enter number of required work (1 or 2):Object is ready to "
-                         "so\"...\n"
-                         "         2 \"Object is ready to solving of second lab.\\n\"\n";
     std::string caret = std::string(35, ' ') + "^\n";
     EXPECT_NE(run.output.find("differs at line 3, column 52\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("    expected (dots):\n" + before +
-                              "         3 ...\"X[1]:Y[1]:X[2]:Y[2]:Dots not found.\\n\"\n" + caret),
-              std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("    actual:\n" + before +
-                              "         3 ...\"X[1]:Y[1]:X[2]:Y[2]:0 1 2 \\n\"\n" + caret),
+    EXPECT_NE(run.output.find("    expected (dots):\n"
+                              "         3 ...\"X[1]:Y[1]:X[2]:Y[2]:Dots not found.\\n\"\n" +
+                              caret +
+                              "         4 \"Object of solving second lab is destroyed.\\n\"\n"
+                              "    actual:\n"
+                              "         3 ...\"X[1]:Y[1]:X[2]:Y[2]:0 1 2 \\n\"\n" +
+                              caret + "         4 \"3 dot(s) found.\\n\"\n    replay: "),
               std::string::npos)
         << run.output;
 }
@@ -608,8 +607,8 @@ std::vector<std::string> reports_at_every_pace(const std::vector<std::string>& a
 // A program whose reads fail at once from the "." of "1.5" on runs ahead of its dialogue and
 // exits with status 0 while entries are still going to it: its report is the same, byte for byte,
 // on every run and with any number of cases held at once, and it is not called crashed. It pauses
-// after the line that differs, as a loaded machine may hold it there, and the two lines after
-// that one are still shown.
+// after the line that differs, as a loaded machine may hold it there, and the line after that
+// one is still shown.
 TEST(checker, gives_one_report_on_every_run) {
     // Every group but not-a-number, whose cases all pause and add nothing of their own here.
     std::vector<std::string> reports = reports_at_every_pace(
@@ -618,13 +617,10 @@ TEST(checker, gives_one_report_on_every_run) {
     EXPECT_NE(reports[0].find(": ended early: it exited with status 0 "), std::string::npos)
         << reports[0];
     EXPECT_NE(reports[0].find("    actual:\n"
-                              "         1 \"Enter number of required work (1 or 2):Object is "
-                              "ready to so\"...\n"
-                              "         2 \"Object is ready to solving of second lab.\\n\"\n"
                               "         3 \"Enter number of dots:X[0]:Y[0]:Dots not found.\\n\"\n" +
                               std::string(43, ' ') + "^\n" +
                               "         4 \"Object of solving second lab is destroyed.\\n\"\n"
-                              "         5 \"Object of solving first lab is destroyed.\\n\"\n"),
+                              "    replay: "),
               std::string::npos)
         << reports[0];
     EXPECT_EQ(reports[0].find("crashed"), std::string::npos) << reports[0];
@@ -667,7 +663,8 @@ const std::vector<std::string> but_precision_where_long_double_is_double =
 
 // A failing program is told its likely mistake where one model, or two together, wrote what it
 // wrote in every case on both consoles; never where no model does, or it failed otherwise. One
-// that writes a fixed text otherwise, the same way everywhere, is told which.
+// that writes a fixed text otherwise, the same way everywhere, is told which. Each report is 60
+// lines at most.
 const naming_row namings[] = {
     {"dots_in_cpp_in_double", "double"},
     {"dots_in_cpp_integer_best", "integer-best"},
@@ -709,6 +706,8 @@ TEST_P(naming, tells_the_likely_mistake) {
         }
     }
     EXPECT_EQ(named, GetParam().named) << run.output.substr(run.output.size() - 600);
+    // Short enough to read at a sitting, each failing group's smallest failure with it.
+    EXPECT_LE(std::count(run.output.begin(), run.output.end(), '\n'), 60) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(checker, naming, testing::ValuesIn(namings),
@@ -729,8 +728,9 @@ std::vector<std::string> lines_starting(const std::string& report, const std::st
 }
 
 // Each failing group shows its failure with the least to type in full, once for both consoles
-// where they failed alike, and then its other failures a line each, five at most, and a count;
-// --all shows every one in full. A table of the groups closes the report.
+// where they failed alike; its other failures are counted, and where no mistake explains them,
+// two of them are listed a line each first. --all shows every one in full. A table of the groups
+// closes the report.
 TEST(checker, shows_one_failure_a_group_in_full) {
     checked run = check({fixture("dots_in_c_indices_from_1")});
     EXPECT_EQ(run.status, 1);
@@ -739,22 +739,24 @@ TEST(checker, shows_one_failure_a_group_in_full) {
     EXPECT_TRUE(text::starts_with(
         full[0], "FAIL the_final_entry_arriving_with_the_rest (dialogue, on both consoles): "))
         << full[0];
-    // Where a smaller dialogue fails the same way, it is shown first, and the failure it was
-    // shrunk from is listed with the others.
+    // Where a smaller dialogue fails the same way, it is shown first, for both consoles where it
+    // fails alike on both, and the failure it was shrunk from is counted with the others.
     EXPECT_TRUE(text::starts_with(
-        full[1], "FAIL shrunk from work_numbers_minus_1_then_1 (wrong-numbers, pipes): "))
+        full[1],
+        "FAIL shrunk from work_numbers_minus_1_then_1 (wrong-numbers, on both consoles): "))
         << full[1];
-    std::vector<std::string> listed = lines_starting(run.output, "also FAIL ");
-    EXPECT_EQ(listed.size(), 5U + 5U + 5U + 3U) << run.output;
-    EXPECT_NE(
-        run.output.find("\nand 99 more failures in dialogue: --all shows every one in full\n"),
-        std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("\ndialogue       26 of 131\nwrong-numbers  13 of 39\n"
+    EXPECT_EQ(lines_starting(run.output, "also FAIL ").size(), 0U) << run.output;
+    EXPECT_NE(run.output.find("\nand 159 more failures: --all shows every one in full\n"
+                              "dialogue       26 of 131\nwrong-numbers  13 of 39\n"
                               "precision      0 of 26\nended-input    34 of 34\n"
                               "not-a-number   29 of 32\nlikely mistake: indices-from-1: "),
               std::string::npos)
         << run.output;
+
+    checked unexplained = check({fixture("dots_in_c_unknown_mistake")});
+    EXPECT_EQ(lines_starting(unexplained.output, "FAIL ").size(), 3U) << unexplained.output;
+    EXPECT_EQ(lines_starting(unexplained.output, "also FAIL ").size(), 2U + 2U + 1U)
+        << unexplained.output;
 
     checked all = check({"--all", fixture("dots_in_c_indices_from_1")});
     EXPECT_EQ(lines_starting(all.output, "FAIL ").size(), 160U);
@@ -767,6 +769,26 @@ TEST(checker, shows_one_failure_a_group_in_full) {
     full = lines_starting(one.output, "FAIL ");
     ASSERT_EQ(full.size(), 1U) << one.output;
     EXPECT_NE(full[0].find(" (dialogue, pipes): "), std::string::npos) << full[0];
+    // A dialogue shrunk on one console is held on the other too before it is called alike there.
+    checked unflushed = check({"--group", "precision", fixture("dots_in_c_unflushed")});
+    EXPECT_NE(unflushed.output.find("\nFAIL shrunk from a_squared_distance_past_2_to_31 "
+                                    "(precision, pipes): prompt not shown: "),
+              std::string::npos)
+        << unflushed.output;
+}
+
+// A group whose smallest dialogue, shrunk, fails just as another group's shown above names that
+// group rather than showing it again.
+TEST(checker, shows_a_dialogue_that_two_groups_shrink_to_once) {
+    checked run = check({fixture("dots_in_c_pair_reversed")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("\nFAIL shrunk from a_squared_distance_past_2_to_31 (precision, on "
+                              "both consoles): differs at line 3, column 54, as shown for "
+                              "wrong-numbers above\nFAIL shrunk from work_2_a_letter_as_entry_8 "
+                              "(not-a-number, on both consoles): differs at line 3, column 54\n"
+                              "    entries sent before it: "),
+              std::string::npos)
+        << run.output;
 }
 
 // The smallest dialogue found that fails the same way, with the same verdict and the same
@@ -787,15 +809,15 @@ TEST(checker, shows_the_smallest_failing_dialogue_first) {
                          " --group wrong-numbers --entry 1 --entry 1 --entry 0 --entry 1 "
                          "--entry 0 " +
                          fixture("dots_in_c_indices_from_1");
-    EXPECT_NE(run.output.find("FAIL shrunk from work_numbers_minus_1_then_1 (wrong-numbers, "
-                              "pipes): differs at line 3, column 32\n"
+    EXPECT_NE(run.output.find("FAIL shrunk from work_numbers_minus_1_then_1 (wrong-numbers, on "
+                              "both consoles): differs at line 3, column 32\n"
                               "    entries sent before it: \"1\" \"1\" \"0\" \"1\"\n"),
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("    replay: " + replay +
                               "\n    shrunk from "
                               "work_numbers_minus_1_then_1: 6 entries of 13 characters to 5 of "
-                              "10, in 8 runs\n"),
+                              "10, in 9 runs\n"),
               std::string::npos)
         << run.output;
     checked again = check({"--group", "wrong-numbers", "--entry", "1", "--entry", "1", "--entry",
@@ -807,6 +829,15 @@ TEST(checker, shows_the_smallest_failing_dialogue_first) {
         std::string::npos)
         << again.output;
     EXPECT_NE(again.output.find("    replay: " + replay + "\n"), std::string::npos) << again.output;
+
+    // A count past 100 comes down to 101, and the numbers to 0, in one run.
+    checked uncut = check({"--group", "dialogue", fixture("dots_in_c_no_cut")});
+    EXPECT_NE(uncut.output.find("    entries sent before it: \"1\" \"101\" \"0\" \"0\" "),
+              std::string::npos)
+        << uncut.output;
+    EXPECT_NE(uncut.output.find(": 203 entries of 498 characters to 203 of 408, in 1 run\n"),
+              std::string::npos)
+        << uncut.output;
 }
 
 // --summary adds a row a run to one CSV table, its header first where the file is new, as

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -59,7 +60,7 @@ class conversation_t {
         }
         look();
         record.output = shown;
-        record.errors = child.errors();
+        record.errors = errors_apart();
         record.exit_status = child.exit_status();
         record.signal = child.signal();
         record.output_past_limit = child.output_past_limit();
@@ -149,8 +150,44 @@ class conversation_t {
         shown.insert(at, prompt);
         from_errors += prompt.size();
         errors_seen = found + prompt.size();
+        taken.emplace_back(found, prompt.size());
         record.prompts_on_errors = true;
         return true;
+    }
+
+    // On a terminal, where the program reads without dots's prompt shown, a line begun on
+    // standard error since the last entry and not ended is the prompt that a person at it sees:
+    // another than dots's, taken into the output where it stops, so that it differs there as it
+    // does over pipes. True where it then differs.
+    bool other_prompt_on_errors() {
+        if (!on_terminal || settings.crlf || !record.read_unprompted) {
+            return false;
+        }
+        const std::string& errors = child.errors();
+        std::size_t line_end = errors.rfind('\n');
+        std::size_t from =
+            line_end == std::string::npos || line_end < errors_seen ? errors_seen : line_end + 1;
+        if (from >= errors.size()) {
+            return false;
+        }
+        look();
+        shown += errors.substr(from);
+        from_errors += errors.size() - from;
+        errors_seen = errors.size();
+        taken.emplace_back(from, errors.size() - from);
+        record.prompts_on_errors = true;
+        return differs();
+    }
+
+    // Standard error without what was taken from it as prompts: they are in the output.
+    std::string errors_apart() const {
+        std::string apart;
+        std::size_t from = 0;
+        for (const auto& [start, size] : taken) {
+            apart += child.errors().substr(from, start - from);
+            from = start + size;
+        }
+        return apart + child.errors().substr(from);
     }
 
     // The first byte of what the program has written that is not dots's, within what it is held
@@ -260,7 +297,9 @@ class conversation_t {
                 return true;
             }
             if (!came) {
-                return false;
+                // Where it went wrong, as over pipes; read whole, the rest is sent at once, as
+                // over pipes too.
+                return other_prompt_on_errors() && !settings.whole_transcript;
             }
             send(awaited);
         }
@@ -280,6 +319,8 @@ class conversation_t {
     // come when the last entry went.
     std::size_t from_errors = 0;
     std::size_t errors_seen = 0;
+    // Where each prompt taken from standard error stood in it, and its size, in order.
+    std::vector<std::pair<std::size_t, std::size_t>> taken;
 };
 
 } // namespace

@@ -58,6 +58,7 @@ struct record_t {
     // What it wrote, as compared: without \r before \n where --crlf asks so, and, on a terminal,
     // with the prompts it wrote to standard error where a person at it sees them.
     std::string output;
+    // What it wrote to standard error, but for the prompts taken from it into the output.
     std::string errors;
     bool prompts_on_errors = false;
     // Each entry sent, and where in the output it went.

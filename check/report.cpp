@@ -420,8 +420,9 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
         not_shown += of_group.size() - shown - (first == nullptr ? 0 : 1);
     }
     if (not_shown > 0) {
-        report +=
-            "and " + std::to_string(not_shown) + " more failures: --all shows every one in full\n";
+        report += "and " + std::to_string(not_shown) +
+                  (not_shown == 1 ? " more failure: --all shows it in full\n"
+                                  : " more failures: --all shows every one in full\n");
     }
     for (const std::string& note : run.notes) {
         report += "note: " + note + "\n";

@@ -649,12 +649,36 @@ TEST(checker, gives_one_report_on_every_run_of_a_program_that_writes_too_much) {
         << reports[0];
 }
 
+// Lines of a report that begin with `start`.
+std::vector<std::string> lines_starting(const std::string& report, const std::string& start) {
+    std::vector<std::string> found;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        if (text::starts_with(line, start)) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
 struct naming_row {
     const char* fixture;
     // The mistakes named, a line each, or none.
     const char* named;
     std::vector<std::string> arguments = {};
+    // The program, where it is no fixture of that name: the exercise in Python, with a mistake.
+    std::vector<std::string> program = {};
 };
+
+std::vector<std::string> in_python(const std::vector<std::string>& mistakes) {
+    std::vector<std::string> program = {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py"};
+    program.insert(program.end(), mistakes.begin(), mistakes.end());
+    return program;
+}
+
+// Its cases alone, for a program in Python, whose thousand dialogues would take a while: they
+// are enough to tell each of its mistakes.
+const std::vector<std::string> dialogue_alone = {"--group", "dialogue"};
 
 // A C++ answer that compares in long double compares in double where that is as wide: then the
 // precision group would tell that mistake too.
@@ -687,13 +711,26 @@ const naming_row namings[] = {
     {"dots_in_c_unflushed", ""},
     {"dots_in_cpp_no_final_wait", "", but_precision_where_long_double_is_double},
     {"dots_in_c_correct", ""},
+    // In Python, with prompts given to input(), which writes them to standard error on a terminal:
+    // a prompt of its own there differs, as it does over pipes.
+    {"no_cut_in_python", "no-cut", dialogue_alone, in_python({"no-cut", "input-prompt"})},
+    {"pair_reversed_in_python", "pair-reversed", dialogue_alone,
+     in_python({"pair-reversed", "input-prompt"})},
+    {"manhattan_in_python", "manhattan", dialogue_alone, in_python({"manhattan"})},
 };
 
 class naming : public testing::TestWithParam<naming_row> {};
 
 TEST_P(naming, tells_the_likely_mistake) {
-    std::vector<std::string> arguments = GetParam().arguments;
-    arguments.push_back(fixture(GetParam().fixture));
+    const naming_row& row = GetParam();
+    if (!row.program.empty() && row.program[0].empty()) {
+        GTEST_SKIP() << "python3 was not found";
+    }
+    std::vector<std::string> arguments = row.arguments;
+    if (row.program.empty()) {
+        arguments.push_back(fixture(row.fixture));
+    }
+    arguments.insert(arguments.end(), row.program.begin(), row.program.end());
     checked run = check(arguments);
     EXPECT_EQ(run.status, std::string(GetParam().fixture) == "dots_in_c_correct" ? 0 : 1);
     std::string named;
@@ -706,6 +743,14 @@ TEST_P(naming, tells_the_likely_mistake) {
         }
     }
     EXPECT_EQ(named, GetParam().named) << run.output.substr(run.output.size() - 600);
+    // A mistake makes each failure alike on both consoles, and each is shown once for both:
+    // prompts taken from standard error are not shown again as what the program wrote there.
+    if (!named.empty() && !text::starts_with(named, "a fixed text")) {
+        for (const std::string& line : lines_starting(run.output, "FAIL ")) {
+            EXPECT_NE(line.find(", on both consoles): "), std::string::npos) << line;
+        }
+        EXPECT_EQ(run.output.find("its standard error"), std::string::npos) << run.output;
+    }
     // Short enough to read at a sitting, each failing group's smallest failure with it.
     EXPECT_LE(std::count(run.output.begin(), run.output.end(), '\n'), 60) << run.output;
 }
@@ -714,18 +759,6 @@ INSTANTIATE_TEST_SUITE_P(checker, naming, testing::ValuesIn(namings),
                          [](const testing::TestParamInfo<naming_row>& info) {
                              return std::string(info.param.fixture);
                          });
-
-// Lines of a report that begin with `start`.
-std::vector<std::string> lines_starting(const std::string& report, const std::string& start) {
-    std::vector<std::string> found;
-    std::istringstream lines(report);
-    for (std::string line; std::getline(lines, line);) {
-        if (text::starts_with(line, start)) {
-            found.push_back(line);
-        }
-    }
-    return found;
-}
 
 // Each failing group shows its failure with the least to type in full, once for both consoles
 // where they failed alike; its other failures are counted, and where no mistake explains them,

@@ -7,11 +7,17 @@ every step, as x87's extended precision rounds them: in exact integers, as signi
 of two. Run as "dots.py hangs-at-the-end", work 2 makes the mistake of reading its count again
 for ever once the input has ended. Run as "dots.py input-prompt", each prompt before a read is
 given to input(), as many students write it: at a terminal CPython writes it to standard error.
+Each other argument is a typical mistake that the program then makes: pair-reversed,
+indices-from-1, manhattan, sum-at-zero, later-pair, first-dot-skipped, no-cut.
 """
 import sys
 
 HANGS_AT_THE_END = "hangs-at-the-end" in sys.argv[1:]
 INPUT_PROMPT = "input-prompt" in sys.argv[1:]
+MISTAKES = set(sys.argv[1:])
+# The first index of the answers: 1 with the mistake of counting them from 1.
+FIRST = 1 if "indices-from-1" in MISTAKES else 0
+MOST_DOTS = 10 ** 9 if "no-cut" in MISTAKES else 100
 # With input-prompt, what has been said since the last line end, which input() is to show.
 pending_prompt = ""
 WHITE_SPACE = b" \t\n\v\f\r"
@@ -200,11 +206,12 @@ def read_dots(console, n):
 
 def first_work(console):
     say("Enter number of dots:")
-    n = min(console.read_int() or 0, 100)
+    n = min(console.read_int() or 0, MOST_DOTS)
     x, y = read_dots(console, n)
-    found = [i for i in range(n) if (x[i] + y[i]).significand > 0]
+    least = 0 if "sum-at-zero" in MISTAKES else 1
+    found = [i for i in range(n) if (x[i] + y[i]).significand >= least]
     if found:
-        say("".join(f"{i} " for i in found) + f"\n{len(found)} dot(s) found.\n")
+        say("".join(f"{i + FIRST} " for i in found) + f"\n{len(found)} dot(s) found.\n")
     else:
         say("Dots not found.\n")
 
@@ -217,7 +224,7 @@ def second_work(console):
             while n is None:
                 console.failed = False
                 n = console.read_int()
-        n = min(n or 0, 100)
+        n = min(n or 0, MOST_DOTS)
         if n > 1:
             break
         say("Number is wrong!\n")
@@ -227,14 +234,23 @@ def second_work(console):
     x, y = read_dots(console, n)
     best = Binary(-1, 0)
     pair = (0, 1)
-    for i in range(n):
+    for i in range(1 if "first-dot-skipped" in MISTAKES else 0, n):
         for j in range(i + 1, n):
             dx = (x[i] - x[j]).extended()
             dy = (y[i] - y[j]).extended()
-            d = ((dx * dx).extended() + (dy * dy).extended()).extended()
-            if d.above(best):
+            if "manhattan" in MISTAKES:
+                d = (magnitude(dx) + magnitude(dy)).extended()
+            else:
+                d = ((dx * dx).extended() + (dy * dy).extended()).extended()
+            if d.above(best) or ("later-pair" in MISTAKES and not best.above(d)):
                 best, pair = d, (i, j)
-    say(f"The pair is {pair[0]} and {pair[1]} points.\n")
+    if "pair-reversed" in MISTAKES:
+        pair = (pair[1], pair[0])
+    say(f"The pair is {pair[0] + FIRST} and {pair[1] + FIRST} points.\n")
+
+
+def magnitude(number):
+    return Binary(abs(number.significand), number.exponent)
 
 
 def main():

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,16 +59,31 @@ bool is_number(const std::string& text) {
            (std::isdigit(static_cast<unsigned char>(text[first])) != 0 || text[first] == '.');
 }
 
+// A number's whole part, where it has a fraction or an exponent and digits before them; else
+// none.
+std::string whole_part(const std::string& number) {
+    std::size_t point = number.find_first_of(".eE,");
+    std::string whole = number.substr(0, point);
+    bool digits = whole.find_first_of("0123456789") != std::string::npos;
+    return point != std::string::npos && digits ? whole : "";
+}
+
+// A whole number of two digits or more without its last; else none.
+std::string a_digit_less(const std::string& number) {
+    std::size_t first = number.find_first_not_of("+-");
+    bool whole = first <= 1 && number.find_first_not_of("0123456789", first) == std::string::npos;
+    return whole && number.size() >= first + 2 ? number.substr(0, number.size() - 1) : "";
+}
+
 // Shorter forms of a coordinate past 0, shortest first: its whole part, half its decimals, a
 // character less; so that a long number comes down in a few steps, not a digit a run.
 std::vector<std::string> shorter_forms(const std::string& number) {
     std::vector<std::string> forms;
     std::size_t point = number.find_first_of(".eE,");
+    if (!whole_part(number).empty()) {
+        forms.push_back(whole_part(number));
+    }
     if (point != std::string::npos) {
-        std::string whole = number.substr(0, point);
-        if (!whole.empty() && whole != "-" && whole != "+") {
-            forms.push_back(whole);
-        }
         std::size_t end = number.find_first_not_of("0123456789", point + 1);
         end = end == std::string::npos ? number.size() : end;
         std::size_t decimals = end - point - 1;
@@ -287,6 +303,32 @@ class shrinker_t {
         };
         fewer_by_halves(
             not_least().size(), [&] { return not_least().size(); }, at_least);
+        // Every number at once in a shorter form of one kind, so that the dots that matter come
+        // nearer together as they stood, as one number at a time could not take them.
+        auto each_shorter = [&](const std::function<std::string(const std::string&)>& form_of) {
+            entries_t entries = best.dialogue.entries;
+            std::vector<number_at_t> left = not_least();
+            for (auto number = left.rbegin(); number != left.rend(); ++number) {
+                std::string form = form_of(
+                    best.dialogue.entries[number->entry].substr(number->start, number->size));
+                if (least_form(*number) == "0" && !form.empty()) {
+                    entries[number->entry].replace(number->start, number->size, form);
+                }
+            }
+            return entries;
+        };
+        while (best.runs < most_runs) {
+            std::vector<entries_t> candidates;
+            for (const auto& form_of : {whole_part, a_digit_less}) {
+                entries_t entries = each_shorter(form_of);
+                if (entries != best.dialogue.entries) {
+                    candidates.push_back(entries);
+                }
+            }
+            if (!first_failing(candidates)) {
+                break;
+            }
+        }
         while (best.runs < most_runs) {
             std::vector<entries_t> candidates;
             for (const number_at_t& number : not_least()) {

@@ -46,12 +46,19 @@ const shrink_row rows[] = {
      "The pair is 0 and 1 points.",
      {"2", "2", "0 0 0 0", "0"},
      1},
-    // A number that cannot be 0 comes down to its whole part, then a digit at a time.
+    // A number that cannot be 0 comes down to its whole part, then a digit at a time, each number
+    // at once.
     {"a_number_that_matters_loses_its_digits",
      {"1", "1", "-0.5", "12345.678901", "0"},
      "1 dot(s) found.",
      {"1", "1", "0", "1", "0"},
-     12},
+     10},
+    // Dots that matter come nearer together a digit at a time, as they stood.
+    {"numbers_come_down_together",
+     {"2", "3", "0", "0", "4000", "0", "0", "3000", "0"},
+     "The pair is 1 and 2 points.",
+     {"2", "3", "0", "0", "4", "0", "0", "3", "0"},
+     9},
     // Past 100 dots, the count comes down to 101 and no further, and no dot goes.
     {"a_count_past_100_stays_past_it", with_dots({"1", "150"}, 200, "7"),
      "X[99]:Y[99]:", with_dots({"1", "101"}, 200, "0"), 1},

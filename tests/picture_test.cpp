@@ -249,7 +249,7 @@ const picture_row rows[] = {
      "",
      {"-0.0001", "0", "0.0001", "0.0002", "0.0003", "0.0004", "0.0005"},
      {"-0.0001", "0", "0.0001", "0.0002", "0.0003"}},
-    {"ticks_scientific_below_a_ten_thousandth",
+    {"ticks_scientific_further_down",
      "1\n2\n0 0\n0.00004 0.00002\n0\n",
      {{0, 0}, {0.00004f, 0.00002f}},
      "1 dot(s) found.",

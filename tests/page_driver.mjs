@@ -34,6 +34,19 @@ export function skipWithoutSite() {
 // Each step waits until the screen ends with `after`, then gives the program `input`, parts
 // typed (keys as the terminal takes them: \r for Enter, \x7f for Backspace, \x15 for Ctrl-U,
 // \x04 for Ctrl-D) or pasted, in turn.
+// WCAG's contrast ratio of two colours given as rgb(...).
+export function contrast(first, second) {
+    const luminance = (colour) => {
+        const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((part) => {
+            const c = Number(part) / 255;
+            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+    return (light + 0.05) / (dark + 0.05);
+}
+
 export const typed = (after, keys) => ({after, input: [{keys}]});
 export const pasted = (after, paste) => ({after, input: [{paste}]});
 export const mixed = (after, ...input) => ({after, input});

@@ -15,6 +15,7 @@ import {
     ask,
     byKeys,
     columnsOf,
+    contrast,
     converse,
     count,
     dialogues,
@@ -329,19 +330,6 @@ test("new output is told, and what is typed is not", async () => {
     assert.ok(!told.includes("7") && !told.includes("1"), JSON.stringify(told));
     await page.close();
 });
-
-// WCAG's contrast ratio of two colours given as rgb(...).
-function contrast(first, second) {
-    const luminance = (colour) => {
-        const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((part) => {
-            const c = Number(part) / 255;
-            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-        });
-        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-    };
-    const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
-    return (light + 0.05) / (dark + 0.05);
-}
 
 test("the focus ring, and the terminal's text, stand out from what is around them", async () => {
     const {page} = await open(DESKTOP);

@@ -18,6 +18,7 @@ import {
     ask,
     byKeys,
     columnsOf,
+    contrast,
     count,
     launch,
     native,
@@ -96,6 +97,11 @@ for (const [kind, browsing] of [["Chromium", chromium], ["Firefox", firefox]]) {
             assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
         }
         assert.match(link, /#v1:20:[0-9a-f]{8}:1,3,1,2,-5,1,3,-1,0,$/);
+        // What it says is of that run: the next one, started at the terminal, clears it.
+        await page.focus(".xterm-helper-textarea");
+        await byKeys.type(page, "\r");
+        await page.waitForFunction(() => document.getElementById("link-status").textContent === "",
+                                   {timeout: 10000});
         await page.close();
         const {page: again} =
             await browsing.open(undefined, {path: link.slice(link.indexOf("/", 8)), first: null});
@@ -123,6 +129,20 @@ for (const [kind, browsing] of [["Chromium", chromium], ["Firefox", firefox]]) {
                                  "Press Enter to run dots."
                              ],
                              whole.slice(0, cut));
+            // Red enough to tell, and light enough to read on the terminal's ground: AA's 4.5:1.
+            // The terminal's rows are drawn at its next frame, after the transcript has the line.
+            await page.waitForFunction(
+                () => [...document.querySelectorAll(".xterm-rows span")].some(
+                    (element) => element.textContent.includes("cut short")));
+            const colours = await page.evaluate(() => {
+                const span = [...document.querySelectorAll(".xterm-rows span")].find(
+                    (element) => element.textContent.includes("cut short"));
+                return {
+                    text: getComputedStyle(span).color,
+                    ground: getComputedStyle(document.getElementById("terminal")).backgroundColor,
+                };
+            });
+            assert.ok(contrast(colours.text, colours.ground) >= 4.5, JSON.stringify(colours));
             if (shown === "13 of 20") {
                 const readme = await readFile(join(site, "..", "..", "README.md"), "utf8");
                 assert.ok(readme.includes(
@@ -304,7 +324,7 @@ test("the manifest makes the page installable, with its icons", async () => {
 // The page as one file, opened from the disk: the dialogue, the picture, "Save picture" and
 // "Copy link", in both browsers.
 for (const kind of ["chromium", "firefox"]) {
-    test(`${kind}: dots.html runs from the disk`, async () => {
+    test(`${kind}: dots.html runs from the disk, and the site's page points to it`, async () => {
         const browser = await launch(kind);
         const page = await browser.browser.newPage();
         const errors = [];
@@ -319,6 +339,16 @@ for (const kind of ["chromium", "firefox"]) {
         assert.match(await page.$eval("#copy-link", (button) => button.dataset.link),
                      /^file:.*dots\.html#v1:20:/);
         assert.deepEqual(errors, []);
+        // The site's own page from the disk: Chromium runs none of its scripts there, and the
+        // page says where to go instead and offers no link to copy; Firefox runs it.
+        await page.goto(`file://${join(site, "index.html")}`);
+        if (kind === "chromium") {
+            assert.match(await page.$eval("#not-started", (line) => line.textContent),
+                         /From the\s+disk, open dots\.html instead/);
+            assert.equal(await page.$eval("#copy-link", (button) => button.disabled), true);
+        } else {
+            await waitForScreen(page, [ask], 0, "the first prompt of the site's page");
+        }
         await browser.close();
     });
 }

@@ -37,8 +37,15 @@ const terminal = new Terminal({
     fontFamily: FONT_FAMILY,
     fontSize: size.fontSize,
     scrollback: 5000,
-    theme:
-        {background: "#1c1e21", foreground: "#e8e6e3", cursor: "#f0c674", brightBlack: "#a3a8ae"},
+    // Every colour the page writes in at least AA's 4.5:1 on the background: the red of a link
+    // cut short or a program not loaded is 6:1, where xterm.js's own is 2.8:1.
+    theme: {
+        background: "#1c1e21",
+        foreground: "#e8e6e3",
+        cursor: "#f0c674",
+        brightBlack: "#a3a8ae",
+        red: "#ff6b6b",
+    },
 });
 // The lines of the buffer from this one on may have changed since the transcript last followed:
 // a write starts at the cursor, and none moves it up.
@@ -122,14 +129,24 @@ async function main() {
     try {
         program = await WebAssembly.compile(await programBytes());
     } catch (error) {
-        terminal.write(`\x1b[31mdots could not be loaded: ${error.message}\x1b[0m\r\n`, follow);
+        // A browser that runs the site's scripts from the disk still fetches nothing there.
+        const instead =
+            location.protocol === "file:"
+                ? "From the disk, open dots.html instead, the whole page in one file.\r\n"
+                : "";
+        terminal.write(`\x1b[31mdots could not be loaded: ${error.message}\x1b[0m\r\n${instead}`,
+                       follow);
         throw error;
     }
+    // Disabled in the page as it comes, until there is a program to run.
+    element("copy-link").disabled = false;
     versionOf(program).then((text) => (version.textContent = `This is ${text}.`));
     await openLink();
     for (;;) {
         showPicture(null);
         entries = [];
+        // What "Copy link" said was of the run before.
+        element("link-status").textContent = "";
         buttons.forEach((button) => (button.disabled = false));
         let status;
         try {

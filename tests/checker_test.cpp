@@ -1023,26 +1023,49 @@ TEST(checker, refuses_a_program_that_the_system_cannot_start) {
     EXPECT_EQ(run.errors, "dots-check: cannot run '" + path + "': Exec format error\n");
 }
 
-// The fragments as the page's own script makes them for the same entries (web/run_link.js), so
-// that the page replays what dots-check links to.
-struct linked_run {
-    std::vector<std::string> entries;
-    bool input_ends;
-    std::string fragment;
-};
-
-const linked_run linked_runs[] = {
-    {{}, true, "v1:1:240c8dec:!"},
-    {{"1", "3", "-5.25e+2"}, false, "v1:13:13caa432:1,3,-5.25e+2,"},
-    {{" 1  2 ", "1\t2"}, false, "v1:13:9d1504f3:_1__2_,1%092,"},
-    {{"_,!%:"}, true, "v1:17:602b181f:%5F%2C%21%25%3A,!"},
-    {{"\xC3\xA9"}, false, "v1:7:287f0c55:%C3%A9,"},
-};
-
-TEST(checker, links_to_a_run_as_the_page_makes_them) {
-    for (const linked_run& run : linked_runs) {
-        EXPECT_EQ(run_fragment(run.entries, run.input_ends), run.fragment);
+// A field of tests/run_links.tsv as the text it stands for: \t, \\ and \xHH written out.
+std::string unescaped(const std::string& field) {
+    std::string text;
+    for (std::size_t k = 0; k < field.size(); ++k) {
+        if (field[k] != '\\' || k + 1 == field.size()) {
+            text += field[k];
+        } else if (field[k + 1] == 'x' && k + 3 < field.size()) {
+            text += static_cast<char>(std::stoi(field.substr(k + 2, 2), nullptr, 16));
+            k += 3;
+        } else {
+            text += field[k + 1] == 't' ? '\t' : field[k + 1];
+            ++k;
+        }
     }
+    return text;
+}
+
+// The fragments of the runs in tests/run_links.tsv, as the page's own script makes them for the
+// same entries (web/run_link.js, whose test reads the same table), so that the page replays
+// what dots-check links to.
+TEST(checker, links_to_a_run_as_the_page_makes_them) {
+    std::ifstream table(DOTS_SOURCE_DIR "/tests/run_links.tsv");
+    ASSERT_TRUE(table) << "tests/run_links.tsv";
+    std::size_t rows = 0;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::vector<std::string> fields;
+        for (std::size_t start = 0;;) {
+            std::size_t tab = line.find('\t', start);
+            fields.push_back(unescaped(line.substr(start, tab - start)));
+            if (tab == std::string::npos) {
+                break;
+            }
+            start = tab + 1;
+        }
+        bool input_ends = fields.size() > 1 && fields.back() == "\x04";
+        std::vector<std::string> entries(fields.begin() + 1, fields.end() - (input_ends ? 1 : 0));
+        EXPECT_EQ(run_fragment(entries, input_ends), fields[0]) << line;
+        ++rows;
+    }
+    EXPECT_GT(rows, 0U);
     EXPECT_EQ(page_link("https://example.org/dots/#v1:0:811c9dc5:", {"a"}, false),
               "https://example.org/dots/#v1:2:ff248b00:a,");
 }

@@ -1,6 +1,7 @@
 // A run's link: entries into a fragment and back, as a table, and the fragments that are cut
 // short or are no run's.
 import assert from "node:assert/strict";
+import {readFileSync} from "node:fs";
 import {test} from "node:test";
 
 import {entriesOf, fragmentOf, MOST_LINK} from "../web/run_link.js";
@@ -8,17 +9,42 @@ import {entriesOf, fragmentOf, MOST_LINK} from "../web/run_link.js";
 const enter = (text) => ({text, key: "\r"});
 const endOfInput = (text) => ({text, key: "\x04"});
 
+// The runs of tests/run_links.tsv, which dots-check's test reads too: each entry sent with
+// Enter, and a last \x04 a Ctrl-D alone. A field is read as the bytes it stands for, in UTF-8,
+// with \t, \\ and \xHH written out.
+function unescaped(field) {
+    const bytes = [];
+    for (let k = 0; k < field.length; ++k) {
+        if (field[k] === "\\" && field[k + 1] === "x") {
+            bytes.push(parseInt(field.slice(k + 2, k + 4), 16));
+            k += 3;
+        } else if (field[k] === "\\") {
+            bytes.push((field[k + 1] === "t" ? "\t" : field[k + 1]).charCodeAt(0));
+            k += 1;
+        } else {
+            bytes.push(field.charCodeAt(k));
+        }
+    }
+    return new TextDecoder().decode(new Uint8Array(bytes));
+}
+const table = readFileSync(new URL("./run_links.tsv", import.meta.url), "utf8")
+                  .split("\n")
+                  .filter((line) => line !== "" && !line.startsWith("#"));
+for (const line of table) {
+    const [fragment, ...fields] = line.split("\t");
+    const entries =
+        fields.map((field) => field === "\\x04" ? endOfInput("") : enter(unescaped(field)));
+    test(`the table's ${fragment}`, () => {
+        assert.equal(fragmentOf(entries), fragment);
+        assert.deepEqual(entriesOf(fragment), {entries});
+    });
+}
+
+// Runs that dots-check never links to: a Ctrl-D after text, which sends it without Enter.
 const rows = [
     // name, the entries, their part of the fragment
-    ["no_entry", [], ""],
-    ["numbers", [enter("1"), enter("3"), enter("-5.25e+2")], "1,3,-5.25e+2,"],
-    ["an_empty_entry", [enter("")], ","],
-    ["spaces", [enter(" 1  2 ")], "_1__2_,"],
-    ["a_tab", [enter("1\t2")], "1%092,"],
-    ["what_the_fragment_uses", [enter("_,!%:")], "%5F%2C%21%25%3A,"],
-    ["beyond_ascii", [enter("é😀")], "%C3%A9%F0%9F%98%80,"],
     ["ctrl_d_after_text", [endOfInput("12")], "12!"],
-    ["ctrl_d_alone", [enter("2"), endOfInput("")], "2,!"],
+    ["ctrl_d_after_text_after_an_entry", [enter("1"), endOfInput("2")], "1,2!"],
 ];
 
 for (const [name, entries, typed] of rows) {

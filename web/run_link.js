@@ -7,7 +7,8 @@
 // letters, "." "+" and "-" stand for themselves, a space is "_", and every other byte of the
 // entry's UTF-8 is %HH. LENGTH is how many characters ENTRIES has, and CHECKSUM its 32-bit FNV-1a
 // hash in 8 hexadecimal digits: a link that a mail or chat program cut short is told, and runs
-// nothing. dots-check writes the same links (check/page_link.cpp).
+// nothing. dots-check writes the same links (check/page_link.cpp); the tests of both read one
+// table of runs and their fragments (tests/run_links.tsv).
 
 const ENTER = "\r";
 const END_OF_FILE = "\x04";

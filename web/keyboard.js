@@ -8,19 +8,19 @@
 // event can tell exactly, are typed as they come. xterm.js sees none of it: it only shows the
 // screen.
 
-const ENTER = "\r";
-const ERASE = "\x7f";
+import {END_OF_FILE, ENTER, ERASE, INTERRUPT, KILL} from "./tty.js";
+
 const CONTROL_KEYS = {
-    u: "\x15",
-    d: "\x04",
-    c: "\x03"
+    u: KILL,
+    d: END_OF_FILE,
+    c: INTERRUPT
 };
 // The same keys by their place on the keyboard, for a layout whose letters are not Latin, such as
 // Cyrillic or Greek, where Ctrl with the key of U gives its own letter as the key.
 const CONTROL_CODES = {
-    KeyU: "\x15",
-    KeyD: "\x04",
-    KeyC: "\x03"
+    KeyU: KILL,
+    KeyD: END_OF_FILE,
+    KeyC: INTERRUPT
 };
 const KEYS = {
     Enter: ENTER,

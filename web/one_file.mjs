@@ -25,11 +25,15 @@ function inline(html, from, to) {
 const dataUrl = (code) =>
     "data:text/javascript," +
     code.replace(/[%#\n\r\t]/g, (c) => `%${c.charCodeAt(0).toString(16).padStart(2, "0")}`);
+// A module of a data: URL has no place from which to find "./tty.js", and the import map does
+// not take that either: page.js and each module import the others by names of their own,
+// "dots:tty.js", which the map gives their data: URLs.
+const ownNames = (code) => code.replace(/ from "\.\/([^"]+)";/g, " from \"dots:$1\";");
 const modules = {};
-for (const name of ["keyboard.js", "run_link.js", "tty.js", "wasi.js", "xterm/xterm.js"]) {
-    modules[`./${name}`] = dataUrl(await read(name));
+for (const name of ["tty.js", "keyboard.js", "run_link.js", "wasi.js", "xterm/xterm.js"]) {
+    modules[`dots:${name}`] = dataUrl(ownNames(await read(name)));
 }
-const script = await read("page.js");
+const script = ownNames(await read("page.js"));
 if (script.includes("</script")) {
     throw new Error("one_file.mjs: page.js holds </script, which would end its element");
 }

@@ -3,7 +3,7 @@
 // from one run to the next.
 import {Keyboard} from "./keyboard.js";
 import {entriesOf, fragmentOf, MOST_LINK} from "./run_link.js";
-import {Tty} from "./tty.js";
+import {END_OF_FILE, ENTER, INTERRUPT, Tty} from "./tty.js";
 import {run} from "./wasi.js";
 import {Terminal} from "./xterm/xterm.js";
 
@@ -64,8 +64,8 @@ terminal.open(box);
 // The transcript tells assistive technology what the screen shows, whose rows xterm.js hides.
 terminal.textarea.setAttribute("aria-label", "The dialogue's input");
 const keyboard = new Keyboard(terminal.textarea, typed, () => tty.typedLine());
-buttons[0].addEventListener("click", () => typed("\x04"));
-buttons[1].addEventListener("click", () => typed("\x03"));
+buttons[0].addEventListener("click", () => typed(END_OF_FILE));
+buttons[1].addEventListener("click", () => typed(INTERRUPT));
 element("copy-link").addEventListener("click", copyLink);
 // A run's link opened where the page already is changes only the fragment, which loads nothing.
 window.addEventListener("hashchange", () => {
@@ -89,7 +89,7 @@ terminal.focus();
 function typed(keys) {
     if (startNext === null) {
         tty.type(keys);
-    } else if (keys.includes("\r")) {
+    } else if (keys.includes(ENTER)) {
         startNext();
     }
 }

@@ -10,8 +10,8 @@
 // nothing. dots-check writes the same links (check/page_link.cpp); the tests of both read one
 // table of runs and their fragments (tests/run_links.tsv).
 
-const ENTER = "\r";
-const END_OF_FILE = "\x04";
+import {END_OF_FILE, ENTER} from "./tty.js";
+
 const KEPT = /^[0-9A-Za-z.+-]$/;
 // Well under what browsers take in an address, two million characters and more.
 export const MOST_LINK = 65536;

@@ -9,12 +9,13 @@
 // The program's output goes out as a terminal shows it, each line end as CR LF. The column is
 // kept, as the kernel keeps it, so that Backspace over a tab goes back as far as the tab went.
 
-const ENTER = "\r";
+// The keys that the line discipline reads, which the keyboard and a run's link type too.
+export const ENTER = "\r";
+export const ERASE = "\x7f";       // Backspace
+export const KILL = "\x15";        // Ctrl-U
+export const END_OF_FILE = "\x04"; // Ctrl-D
+export const INTERRUPT = "\x03";   // Ctrl-C
 const LINE_FEED = "\n";
-const ERASE = "\x7f";       // Backspace
-const KILL = "\x15";        // Ctrl-U
-const END_OF_FILE = "\x04"; // Ctrl-D
-const INTERRUPT = "\x03";   // Ctrl-C
 const TAB = "\t";
 
 // ESC and what follows it: a CSI or SS3 sequence, or the one character after an Alt.

@@ -175,9 +175,12 @@ class svg_writer_t {
         for (std::size_t i = 0; i < picture.dots.size(); ++i) {
             const picture_t::dot_t& dot = picture.dots[i];
             auto index = static_cast<long long>(i);
-            out << "<circle class=\"dot" << (dot.named ? named_class : "") << "\" cx=\""
-                << px{layout.dots[i].x} << "\" cy=\"" << px{layout.dots[i].y} << "\" r=\""
-                << px{dot_radius} << "\" data-index=\"" << index << "\" data-x=\""
+            out << "<circle class=\"dot" << (dot.named ? named_class : "") << '"';
+            if (pair && dot.named) {
+                out << " id=\"dot-" << index << '"';
+            }
+            out << " cx=\"" << px{layout.dots[i].x} << "\" cy=\"" << px{layout.dots[i].y}
+                << "\" r=\"" << px{dot_radius} << "\" data-index=\"" << index << "\" data-x=\""
                 << shortest{dot.x} << "\" data-y=\"" << shortest{dot.y} << "\" fill=\""
                 << (dot.named ? named_colour : "#ffffff") << "\" stroke=\""
                 << (dot.named ? named_colour : frame_colour) << "\" stroke-width=\""
@@ -185,6 +188,18 @@ class svg_writer_t {
                 << ", Y = " << shortest{dot.y} << "</title></circle>\n";
         }
         out << "</g>\n";
+        if (pair) {
+            // The pair again, above every other dot, which would cover it where dots share a
+            // spot or lie on a line; the dots stay in their order, once, for assistive
+            // technology.
+            out << "<g aria-hidden=\"true\">\n";
+            for (std::size_t i = 0; i < picture.dots.size(); ++i) {
+                if (picture.dots[i].named) {
+                    out << "<use href=\"#dot-" << static_cast<long long>(i) << "\"/>\n";
+                }
+            }
+            out << "</g>\n";
+        }
     }
 
     void write_labels() {

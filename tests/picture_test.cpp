@@ -638,6 +638,23 @@ TEST_P(drawn_picture, joins_the_pair) {
     EXPECT_EQ(ends, chosen);
 }
 
+// The chosen pair is drawn again above every other dot, which would otherwise cover it where
+// dots share a spot or lie on a line: each of the two, by its id, after the last dot.
+TEST_P(drawn_picture, draws_the_pair_above_the_other_dots) {
+    std::size_t last_dot = drawing.svg.rfind("<circle class=\"dot");
+    for (std::size_t k = 0; k < picture.circles.size(); ++k) {
+        bool chosen = row.named_class == "chosen" &&
+                      std::count(row.named.begin(), row.named.end(), static_cast<int>(k)) > 0;
+        std::string id = "dot-" + std::to_string(k);
+        EXPECT_EQ(picture.circles[k]["id"], chosen ? id : "") << k;
+        std::size_t drawn_again = drawing.svg.find("<use href=\"#" + id + "\"/>");
+        EXPECT_EQ(drawn_again != std::string::npos, chosen) << k;
+        if (chosen) {
+            EXPECT_GT(drawn_again, last_dot) << k;
+        }
+    }
+}
+
 // The indices of the dots that one spot of the picture holds, as its label lists them.
 std::map<std::string, std::string> spots_of(const picture_read& picture) {
     std::map<std::string, std::string> spots;

@@ -360,7 +360,8 @@ picture_layout_t layout_of(const picture_t& picture) {
     } else if (picture.work == picture_t::kind::pair_finder) {
         layout.line = line_between_the_pair(picture, layout.dots);
     }
-    layout.labels = labels_for(picture, layout.dots, layout.plot, layout.labels_left_out);
+    layout.labels =
+        labels_for(picture, layout.dots, layout.plot, layout.line, layout.labels_left_out);
     layout.caption = caption_after_answer(picture, layout.labels_left_out);
     layout.description = description_of(picture);
     layout.width = caption_width(picture.answer, layout.caption);

@@ -1,7 +1,8 @@
 // The picture's layout, worked out without a file: over 100 generated pictures of every kind of
-// spread, each label clear of every other label and of every dot, within the plot, one for each
-// spot or counted as left out; and pictures at the largest values a float takes, which a debug or
-// sanitizer build checks against the exact integers' capacity as it works them out.
+// spread, each label clear of every other label, of every dot and of the line drawn, nearer its own
+// spot than any other dot, within the plot, one for each spot or counted as left out; and pictures
+// at the largest values a float takes, which a debug or sanitizer build checks against the exact
+// integers' capacity as it works them out.
 #include "exact_float.h"
 #include "exact_integer.h"
 #include "picture_labels.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -100,6 +102,32 @@ TEST(picture_layout, labels_are_clear_of_each_other_and_of_every_dot_in_100_pict
                 EXPECT_FALSE(box.overlaps(dot_box(layout.dots[d])))
                     << layout.labels[i].text << " over dot " << d;
             }
+            // The line drawn, followed a hundredth of its length at a time, never enters it.
+            if (layout.line.size() == 2) {
+                point_t a = layout.line[0];
+                point_t b = layout.line[1];
+                for (long long step = 0; step <= 100; ++step) {
+                    point_t on = {a.x + (b.x - a.x) * step / 100, a.y + (b.y - a.y) * step / 100};
+                    EXPECT_FALSE(box.left <= on.x && on.x <= box.right && box.top <= on.y &&
+                                 on.y <= box.bottom)
+                        << layout.labels[i].text << " on the line";
+                }
+            }
+            // Its first dot's spot is nearer to it than any other dot, within the 0.4 pixels
+            // by which this box, a font's own, may lie inside the room the layout keeps.
+            point_t own = layout.dots[std::stoul(layout.labels[i].text)];
+            auto away = [&](point_t p) {
+                auto dx = static_cast<double>(std::max({box.left - p.x, 0LL, p.x - box.right}));
+                auto dy = static_cast<double>(std::max({box.top - p.y, 0LL, p.y - box.bottom}));
+                return std::sqrt(dx * dx + dy * dy);
+            };
+            for (std::size_t d = 0; d < layout.dots.size(); ++d) {
+                point_t other = layout.dots[d];
+                if (other.x != own.x || other.y != own.y) {
+                    EXPECT_LT(away(own), away(other) + 40)
+                        << layout.labels[i].text << " nearer dot " << d;
+                }
+            }
         }
     }
 }
@@ -108,18 +136,47 @@ TEST(picture_layout, labels_are_clear_of_each_other_and_of_every_dot_in_100_pict
 // names takes it, though its first dot comes later and is not named itself.
 TEST(picture_layout, labels_the_spots_the_answer_names_first) {
     const box_t plot = {0, 0, 4723, 4676};
-    const std::vector<point_t> places = {{2514, 838}, {146, 3208}, {146, 3208}};
+    const std::vector<point_t> places = {{100, 100}, {1500, 2900}, {1500, 2900}};
     picture_t picture;
     picture.dots = {{0, 0, false}, {0, 0, false}, {0, 0, true}};
     int left_out = 0;
-    std::vector<dot_label_t> labels = labels_for(picture, places, plot, left_out);
+    std::vector<dot_label_t> labels = labels_for(picture, places, plot, {}, left_out);
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].text, "1, 2");
     EXPECT_EQ(left_out, 1);
     picture.dots[2].named = false;
-    labels = labels_for(picture, places, plot, left_out);
+    labels = labels_for(picture, places, plot, {}, left_out);
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].text, "0");
+}
+
+// A label's first place, above and to the right of its dot, is not free where the line drawn
+// crosses it, nor where another dot is nearer to it than its own: it takes the next, to the left.
+TEST(picture_layout, keeps_labels_off_the_line_and_beside_their_own_dots) {
+    const box_t plot = {0, 0, 4723, 4676};
+    struct row_t {
+        const char* name;
+        std::vector<point_t> places;
+        std::vector<point_t> line;
+        point_t at;
+    };
+    const row_t rows[] = {
+        {"free", {{2000, 2000}}, {}, {2700, 1300}},
+        {"crossed_by_the_line", {{2000, 2000}}, {{2500, 0}, {4000, 1000}}, {1300, 1300}},
+        {"a_line_that_passes_by", {{2000, 2000}}, {{3600, 0}, {4700, 1000}}, {2700, 1300}},
+        {"nearer_another_dot", {{2000, 2000}, {4000, 900}}, {}, {1300, 1300}},
+    };
+    for (const row_t& row : rows) {
+        SCOPED_TRACE(row.name);
+        picture_t picture;
+        picture.dots.assign(row.places.size(), {0, 0, false});
+        int left_out = 0;
+        std::vector<dot_label_t> labels = labels_for(picture, row.places, plot, row.line, left_out);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels[0].text, "0");
+        EXPECT_EQ(labels[0].at.x, row.at.x);
+        EXPECT_EQ(labels[0].at.y, row.at.y);
+    }
 }
 
 // The largest values the picture's arithmetic meets: the largest floats of either sign, at the

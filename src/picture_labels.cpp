@@ -57,44 +57,28 @@ box_t text_box(const dot_label_t& label) {
     return {left, label.at.y - above_baseline, left + width, label.at.y + below_baseline};
 }
 
-// Which side of the line through `a` and `b` the point `c` lies on: 1, -1, or 0 on it.
-int side_of(point_t a, point_t b, point_t c) {
-    long long cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    return cross > 0 ? 1 : cross < 0 ? -1 : 0;
-}
-
-bool segments_meet(point_t a, point_t b, point_t c, point_t d) {
-    int abc = side_of(a, b, c);
-    int abd = side_of(a, b, d);
-    int cda = side_of(c, d, a);
-    int cdb = side_of(c, d, b);
-    auto within = [](point_t p, point_t q, point_t r) {
-        return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) &&
-               std::min(p.y, q.y) <= r.y && r.y <= std::max(p.y, q.y);
-    };
-    return (abc != abd && cda != cdb) || (abc == 0 && within(a, b, c)) ||
-           (abd == 0 && within(a, b, d)) || (cda == 0 && within(c, d, a)) ||
-           (cdb == 0 && within(c, d, b));
-}
-
-// Whether the line drawn from `a` to `b` crosses the box, or runs into it.
+// Whether the line drawn from `a` to `b` crosses the box or touches it: their extents overlap
+// across and down, and the box's corners lie on both sides of the line, or on it.
 bool crosses(point_t a, point_t b, const box_t& box) {
-    auto inside = [&](point_t p) {
-        return box.left <= p.x && p.x <= box.right && box.top <= p.y && p.y <= box.bottom;
-    };
-    point_t corners[] = {
-        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
-    bool meets = inside(a) || inside(b);
-    for (int k = 0; k < 4 && !meets; ++k) {
-        meets = segments_meet(a, b, corners[k], corners[(k + 1) % 4]);
+    if (std::max(a.x, b.x) < box.left || std::min(a.x, b.x) > box.right ||
+        std::max(a.y, b.y) < box.top || std::min(a.y, b.y) > box.bottom) {
+        return false;
     }
-    return meets;
+    int above = 0;
+    int below = 0;
+    for (point_t corner : {point_t{box.left, box.top}, point_t{box.right, box.top},
+                           point_t{box.left, box.bottom}, point_t{box.right, box.bottom}}) {
+        long long side = (b.x - a.x) * (corner.y - a.y) - (b.y - a.y) * (corner.x - a.x);
+        above += side >= 0 ? 1 : 0;
+        below += side <= 0 ? 1 : 0;
+    }
+    return above > 0 && below > 0;
 }
 
-// The square of how far the box is from a point: 0 where the point is in it.
+// How far a point is from the box, squared: 0 where it is in it.
 long long distance_squared(const box_t& box, point_t p) {
-    long long dx = std::max({box.left - p.x, 0LL, p.x - box.right});
-    long long dy = std::max({box.top - p.y, 0LL, p.y - box.bottom});
+    long long dx = p.x < box.left ? box.left - p.x : p.x > box.right ? p.x - box.right : 0;
+    long long dy = p.y < box.top ? box.top - p.y : p.y > box.bottom ? p.y - box.bottom : 0;
     return dx * dx + dy * dy;
 }
 

@@ -164,6 +164,7 @@ TEST(picture_layout, keeps_labels_off_the_line_and_beside_their_own_dots) {
         {"free", {{2000, 2000}}, {}, {2700, 1300}},
         {"crossed_by_the_line", {{2000, 2000}}, {{2500, 0}, {4000, 1000}}, {1300, 1300}},
         {"a_line_that_passes_by", {{2000, 2000}}, {{3600, 0}, {4700, 1000}}, {2700, 1300}},
+        {"a_line_that_ends_above_it", {{2000, 2000}}, {{3000, -1000}, {3100, 200}}, {2700, 1300}},
         {"nearer_another_dot", {{2000, 2000}, {4000, 900}}, {}, {1300, 1300}},
     };
     for (const row_t& row : rows) {

@@ -97,11 +97,13 @@ std::vector<std::string> shorter_forms(const std::string& number) {
     return forms;
 }
 
-// A number within an entry: the entry, and where in it the number stands.
+// A number within an entry: the entry, where in it the number stands, and the least it may come
+// down to: 0, but a count past 100 stays one.
 struct number_at_t {
     std::size_t entry;
     std::size_t start;
     std::size_t size;
+    const char* least;
 };
 
 class shrinker_t {
@@ -157,9 +159,10 @@ class shrinker_t {
         return false;
     }
 
-    // Items taken away `piece` at a time, each piece from the first a candidate (made by
-    // `without`, of the `size_of()` items there are then); the pieces halved while none of them
-    // fails the same way, and tried again at the same size after one does.
+    // Items taken away `piece` at a time, each piece from the first a candidate that `without`
+    // makes, once `size_of()` has told how many items there are at the start of the round; the
+    // pieces halved while none of them fails the same way, and tried again at the same size
+    // after one does.
     template <typename size_of_t, typename without_t>
     void fewer_by_halves(std::size_t piece, const size_of_t& size_of, const without_t& without) {
         while (piece >= 1 && best.runs < most_runs) {
@@ -225,9 +228,10 @@ class shrinker_t {
             // Work 2 asks again for a count below 2, which would take entries meant otherwise.
             bool pairs = best_expected.output.find(texts::pair_before) != std::string::npos;
             std::size_t least = pairs ? 2 : 0;
+            // How many there are, as each round of halves finds them.
+            std::size_t now = n;
             auto without = [&](std::size_t from, std::size_t to, std::vector<entries_t>& into) {
-                std::size_t now = dots_after(k);
-                if (now == 0 || now < least + (to - from)) {
+                if (now < least + (to - from)) {
                     return;
                 }
                 entries_t entries = best.dialogue.entries;
@@ -238,7 +242,11 @@ class shrinker_t {
                 into.push_back(entries);
             };
             fewer_by_halves(
-                least == 0 ? n : std::max<std::size_t>(1, n / 2), [&] { return dots_after(k); },
+                least == 0 ? n : std::max<std::size_t>(1, n / 2),
+                [&] {
+                    now = dots_after(k);
+                    return now;
+                },
                 without);
         }
     }
@@ -255,22 +263,17 @@ class shrinker_t {
                      start = entry.find_first_not_of(" \t", start)) {
                     std::size_t end = std::min(entry.find_first_of(" \t", start), entry.size());
                     if (is_number(entry.substr(start, end - start))) {
-                        found.push_back({k, start, end - start});
+                        found.push_back({k, start, end - start, "0"});
                     }
                     start = end;
                 }
             } else if ((roles[k] == role_t::count && count_in(entry) > 101) ||
                        (roles[k] == role_t::work && is_number(entry) && entry != "1" &&
                         entry != "2")) {
-                found.push_back({k, 0, entry.size()});
+                found.push_back({k, 0, entry.size(), roles[k] == role_t::count ? "101" : "0"});
             }
         }
         return found;
-    }
-
-    // The least a number may come down to: 0, but a count past 100 stays one.
-    std::string least_form(const number_at_t& number) const {
-        return roles_of(best.dialogue, best_expected)[number.entry] == role_t::count ? "101" : "0";
     }
 
     entries_t with_form(const number_at_t& number, const std::string& form) const {
@@ -285,33 +288,39 @@ class shrinker_t {
             std::vector<number_at_t> left;
             for (const number_at_t& number : numbers()) {
                 if (best.dialogue.entries[number.entry].substr(number.start, number.size) !=
-                    least_form(number)) {
+                    number.least) {
                     left.push_back(number);
                 }
             }
             return left;
         };
+        // Those left, as each round of halves finds them.
+        std::vector<number_at_t> left = not_least();
         auto at_least = [&](std::size_t from, std::size_t to, std::vector<entries_t>& into) {
-            std::vector<number_at_t> left = not_least();
             entries_t entries = best.dialogue.entries;
             // From the last, so that each number's place in its entry still holds.
             for (std::size_t k = to; k > from; --k) {
                 const number_at_t& number = left[k - 1];
-                entries[number.entry].replace(number.start, number.size, least_form(number));
+                entries[number.entry].replace(number.start, number.size, number.least);
             }
             into.push_back(entries);
         };
         fewer_by_halves(
-            not_least().size(), [&] { return not_least().size(); }, at_least);
+            left.size(),
+            [&] {
+                left = not_least();
+                return left.size();
+            },
+            at_least);
         // Every number at once in a shorter form of one kind, so that the dots that matter come
         // nearer together as they stood, as one number at a time could not take them.
         auto each_shorter = [&](const std::function<std::string(const std::string&)>& form_of) {
             entries_t entries = best.dialogue.entries;
-            std::vector<number_at_t> left = not_least();
+            left = not_least();
             for (auto number = left.rbegin(); number != left.rend(); ++number) {
                 std::string form = form_of(
                     best.dialogue.entries[number->entry].substr(number->start, number->size));
-                if (least_form(*number) == "0" && !form.empty()) {
+                if (std::string(number->least) == "0" && !form.empty()) {
                     entries[number->entry].replace(number->start, number->size, form);
                 }
             }
@@ -334,7 +343,7 @@ class shrinker_t {
             for (const number_at_t& number : not_least()) {
                 std::string now =
                     best.dialogue.entries[number.entry].substr(number.start, number.size);
-                if (least_form(number) == "0") {
+                if (std::string(number.least) == "0") {
                     for (const std::string& form : shorter_forms(now)) {
                         candidates.push_back(with_form(number, form));
                     }

@@ -147,12 +147,18 @@ class conversation_t {
         if (prompt.find('\n') != std::string::npos || found == std::string::npos) {
             return false;
         }
-        shown.insert(at, prompt);
-        from_errors += prompt.size();
-        errors_seen = found + prompt.size();
-        taken.emplace_back(found, prompt.size());
-        record.prompts_on_errors = true;
+        take_from_errors(at, found, prompt.size());
         return true;
+    }
+
+    // What came on standard error from `from`, `size` bytes, taken into the output at `at`, as
+    // a prompt that a person at the terminal saw there.
+    void take_from_errors(std::size_t at, std::size_t from, std::size_t size) {
+        shown.insert(at, child.errors(), from, size);
+        from_errors += size;
+        errors_seen = from + size;
+        taken.emplace_back(from, size);
+        record.prompts_on_errors = true;
     }
 
     // On a terminal, where the program reads without dots's prompt shown, a line begun on
@@ -171,11 +177,7 @@ class conversation_t {
             return false;
         }
         look();
-        shown += errors.substr(from);
-        from_errors += errors.size() - from;
-        errors_seen = errors.size();
-        taken.emplace_back(from, errors.size() - from);
-        record.prompts_on_errors = true;
+        take_from_errors(shown.size(), from, errors.size() - from);
         return differs();
     }
 

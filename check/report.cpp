@@ -371,8 +371,8 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
     std::string report = heading(run) + "\n";
     std::vector<failure_t> failures = failures_of(run, outcomes);
     std::size_t not_shown = 0;
-    // The shrunk dialogues shown in full so far, and the group of each.
-    std::vector<std::pair<const shrunk_failure_t*, group_t>> shown_in_full;
+    // The shrunk dialogues shown in full so far.
+    std::vector<const shrunk_failure_t*> shown_in_full;
     for (group_t group : all_groups) {
         std::vector<const failure_t*> of_group;
         for (const failure_t& failure : failures) {
@@ -394,16 +394,16 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
         if (shrunk != nullptr) {
             // Shown first, and the failure it was shrunk from counted with the others. One shown
             // just as another group's above is named, not shown again.
-            auto same =
-                std::find_if(shown_in_full.begin(), shown_in_full.end(),
-                             [&](const auto& shown) { return shown_alike(*shown.first, *shrunk); });
+            auto same = std::find_if(
+                shown_in_full.begin(), shown_in_full.end(),
+                [&](const shrunk_failure_t* shown) { return shown_alike(*shown, *shrunk); });
             if (same == shown_in_full.end()) {
                 report += shrunk_in_full(*shrunk);
-                shown_in_full.emplace_back(shrunk, group);
+                shown_in_full.push_back(shrunk);
             } else {
-                report += "FAIL shrunk from " + shrunk->from + " (" + name_of(group) + ", " +
-                          shrunk->consoles + "): " + shrunk->lines[0] + ", as shown for " +
-                          name_of(same->second) + " above\n";
+                report += in_full(
+                    "shrunk from " + shrunk->from, group, shrunk->consoles,
+                    {shrunk->lines[0] + ", as shown for " + name_of((*same)->group) + " above"});
             }
             first = nullptr;
         } else {

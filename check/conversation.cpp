@@ -110,7 +110,9 @@ class conversation_t {
                 // machine takes to run the program again, woken but still in its read: it will
                 // go on.
                 bool waits = !dialogue.input_ends && reads_unanswered(before, now) && !now.running;
-                return waits || asleep >= moment || now.cpu_seconds - start.cpu_seconds >= moment;
+                record.waited_out =
+                    !waits && (asleep >= moment || now.cpu_seconds - start.cpu_seconds >= moment);
+                return waits || record.waited_out;
             },
             seconds(between));
     }

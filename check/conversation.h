@@ -75,6 +75,9 @@ struct record_t {
     int signal = 0;
     bool output_past_limit = false;
     hang_t hang = hang_t::none;
+    // Whether, after a difference, it was waited for until it had run or slept a while without
+    // writing, rather than until it read or ended.
+    bool waited_out = false;
     // The wall time it had to end after its last entry, in seconds.
     double limit = 0;
     // Bytes of its input it had not read when it ended, its peak memory, and whether processes

@@ -267,7 +267,10 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
                 least = &outcome;
             }
         }
-        if (least != nullptr) {
+        // A program that had to be waited out, hung or running on after a difference, would
+        // cost that wait at each of a shrinking's runs: its failure is shown as it came.
+        const record_t* record = least == nullptr ? nullptr : &least->result.record;
+        if (record != nullptr && record->hang == hang_t::none && !record->waited_out) {
             smallest.push_back(least);
         }
     }

@@ -627,7 +627,8 @@ TEST(checker, gives_one_report_on_every_run) {
 }
 
 // After the line that differs, a program that waits for input, sleeps, or runs without writing
-// is waited for a moment, not for as long as a prompt may take.
+// is waited for a moment, not for as long as a prompt may take. One that has to be waited out so
+// is not shrunk, which would cost that moment at each run.
 TEST(checker, waits_a_moment_for_what_comes_after_a_difference) {
     for (const char* rest : {"read line", "sleep 30", "while :; do :; done"}) {
         SCOPED_TRACE(rest);
@@ -636,6 +637,9 @@ TEST(checker, waits_a_moment_for_what_comes_after_a_difference) {
                             5s);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find(": differs at line 1, column 1\n"), std::string::npos)
+            << run.output;
+        bool waited_out = std::string(rest) != "read line";
+        EXPECT_EQ(run.output.find("FAIL shrunk from ") == std::string::npos, waited_out)
             << run.output;
     }
 }

@@ -2,8 +2,8 @@
 // in each way a phone's keyboard delivers text, each held to the native program's screen; no
 // accessibility fault that axe-core finds, after load and after a dialogue; no layout shift on
 // load; no sideways scrolling after the window narrows; the buttons that stand in for Ctrl-D and
-// Ctrl-C; a focus ring that stands out; and the prompt kept in view when an on-screen keyboard
-// shortens the visual viewport.
+// Ctrl-C; a focus ring that stands out; the prompt kept in view when an on-screen keyboard
+// shortens the visual viewport; and, on phones and desktops, an answer in view with its picture.
 //
 //   DOTS_SITE=build-wasm/site DOTS_NATIVE=build/dots node tests/page_for_everyone_test.mjs
 import assert from "node:assert/strict";
@@ -26,7 +26,8 @@ import {
     skipWithoutSite,
     told,
     typed,
-    waitForScreen
+    waitForScreen,
+    waitingHint
 } from "./page_driver.mjs";
 
 skipWithoutSite();
@@ -425,27 +426,98 @@ test("ctrl_u_d_and_c_on_a_cyrillic_layout", async () => {
     await page.close();
 });
 
-// On a phone the picture comes under the terminal: when it appears, the page scrolls to show it,
-// as far as the terminal's cursor stays in view, since the program waits there. A tap on it opens
-// it alone, at its own size, in a page a phone can zoom.
-test("on a phone, the picture comes into view and opens alone at its own size", async () => {
+// Where the picture is, its answer, and what the terminal's cursor waits on, in the page's view:
+// each as the share of it that the view shows, and every scroll the page made so far, with
+// whether the answer had come by then.
+async function inView(page) {
+    return page.evaluate(() => {
+        const view = window.visualViewport;
+        const shown = (element) => {
+            const {top, bottom} = element.getBoundingClientRect();
+            const seen =
+                Math.min(bottom, view.offsetTop + view.height) - Math.max(top, view.offsetTop);
+            return Math.round(100 * Math.max(0, seen) / (bottom - top)) / 100;
+        };
+        const rows = [...document.querySelectorAll(".xterm-rows > div")];
+        return {
+            picture: shown(document.getElementById("picture")),
+            answer: shown(rows.find((row) => row.textContent.startsWith("The pair is"))),
+            cursor: shown(rows.find((row) => row.querySelector(".xterm-cursor"))),
+            scrolls: window.scrolls,
+        };
+    });
+}
+
+// Once the run waits for its last entry, and the page has stopped scrolling.
+async function answered(page) {
+    await page.waitForFunction((hint) => document.getElementById("waiting").textContent === hint,
+                               {}, waitingHint);
+    await page.evaluate(() => new Promise((resolve) => {
+                            let last = -1;
+                            const still = () => {
+                                if (window.scrollY === last) {
+                                    resolve();
+                                } else {
+                                    last = window.scrollY;
+                                    setTimeout(still, 100);
+                                }
+                            };
+                            still();
+                        }));
+}
+
+const work2 = "2\r3\r1\r2\r-5\r1\r3\r-1\r";
+const screens = [
+    ["a small phone", {...PHONE, width: 375, height: 812, deviceScaleFactor: 3}],
+    ["a phone", PHONE],
+    ["1024 x 768", {width: 1024, height: 768}],
+    ["1280 x 800", {width: 1280, height: 800}],
+    ["1440 x 900", {width: 1440, height: 900}],
+];
+
+// After an answer the page scrolls to show its picture, as far as the answer's line, and the
+// cursor under it, stay in view: a picture under the terminal, as on a phone, comes into view
+// with the answer, and nothing scrolls before it comes, typed or replayed from a link.
+for (const [name, viewport] of screens) {
+    test(`on ${name}, the answer and its picture come into view together`, async () => {
+        const {page} = await open(viewport);
+        await byKeys.type(page, work2);
+        await answered(page);
+        const typedIn = await inView(page);
+        const link = await page.evaluate(async (keys) => {
+            const {fragmentOf} = await import("./run_link.js");
+            return `/#${
+                fragmentOf(keys.split("\r").slice(0, -1).map((text) => ({text, key: "\r"})))}`;
+        }, work2);
+        await page.close();
+        const replay = await browsing.state().browser.browser.newPage();
+        await replay.setViewport(viewport);
+        await replay.evaluateOnNewDocument(() => {
+            window.scrolls = [];
+            window.addEventListener(
+                "scroll",
+                () => window.scrolls.push(
+                    document.getElementById("transcript").textContent.includes("The pair is")));
+        });
+        await replay.goto(`${browsing.state().served.origin}${link}`);
+        await answered(replay);
+        const replayed = await inView(replay);
+        await replay.close();
+        for (const [how, shown] of [["typed", typedIn], ["replayed", replayed]]) {
+            const what = `${how}: ${JSON.stringify(shown)}`;
+            assert.equal(shown.answer, 1, what);
+            assert.equal(shown.cursor, 1, what);
+            assert.ok(shown.picture >= 0.75, what);
+        }
+        assert.ok(!replayed.scrolls.includes(false), JSON.stringify(replayed));
+    });
+}
+
+// A tap on the picture opens it alone, at its own size, in a page a phone can zoom.
+test("on a phone, the picture opens alone at its own size", async () => {
     const {page} = await open(PHONE);
     await byKeys.type(page, "1\r3\r1\r2\r-5\r1\r3\r-1\r");
     await page.waitForFunction(() => !document.getElementById("picture").hidden);
-    const shown = await page.evaluate(() => {
-        const view = window.visualViewport;
-        const rows = [...document.querySelectorAll(".xterm-rows > div")];
-        const cursor = rows.find((row) => row.querySelector(".xterm-cursor"));
-        return {
-            picture: document.getElementById("picture").getBoundingClientRect().top,
-            cursor: cursor.getBoundingClientRect().toJSON(),
-            bottom: view.offsetTop + view.height,
-            top: view.offsetTop,
-        };
-    });
-    assert.ok(shown.picture < shown.bottom, JSON.stringify(shown));
-    assert.ok(shown.cursor.top >= shown.top && shown.cursor.bottom <= shown.bottom,
-              JSON.stringify(shown));
     const opened = new Promise((resolve) => browsing.state().browser.browser.once(
                                    "targetcreated", (target) => resolve(target)));
     await page.tap("#picture-frame svg");

@@ -5,7 +5,9 @@
 # change them, and every line's indentation: a line is left blank, so that a line that an error
 # names is the source's, and no string of the page's scripts runs across lines but the style of
 # a probe that measures a font, which indentation does not change. With drop=css_comments, the
-# comments of xterm.js's style and its runs of white space, its licence named in one line.
+# comments of xterm.js's style and its runs of white space, its licence named in one line. With
+# drop=style_comments, the comments of the page's own style, which are for the people who change
+# it, as its scripts' are.
 file(READ ${from} text)
 if(drop STREQUAL "source_map")
     string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*" "" text "${text}")
@@ -17,7 +19,10 @@ elseif(drop STREQUAL "css_comments")
     string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" text "${text}")
     string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
     set(text "/* xterm.js, under the MIT licence: xterm/LICENSE.txt */\n${text}\n")
+elseif(drop STREQUAL "style_comments")
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/\n?" "" text "${text}")
 else()
-    message(FATAL_ERROR "copy_to_site.cmake: drop=source_map, drop=comments or drop=css_comments")
+    message(FATAL_ERROR
+            "copy_to_site.cmake: drop=source_map, comments, css_comments or style_comments")
 endif()
 file(WRITE ${to} "${text}")

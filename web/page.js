@@ -218,7 +218,7 @@ function showPicture(bytes) {
     URL.revokeObjectURL(frame.href);
     frame.href = URL.createObjectURL(alone(bytes));
     picture.hidden = false;
-    bringIntoView(picture);
+    showAnswer();
 }
 
 // The picture alone, at its own size, in a page that a phone can zoom and scroll: opened from the
@@ -231,16 +231,28 @@ function alone(bytes) {
     return new Blob([head, bytes, "</body></html>"], {type: "text/html"});
 }
 
-// Scrolls as far as it takes to show `section`, or as far as the terminal's cursor stays in view:
-// where the picture stands under the terminal, the program waits there.
-function bringIntoView(section) {
-    const view = window.visualViewport ?? {offsetTop: 0, height: window.innerHeight};
-    const cursor = cursorRow()?.getBoundingClientRect();
-    const below = section.getBoundingClientRect().bottom - (view.offsetTop + view.height);
-    const room = cursor ? cursor.top - view.offsetTop - 8 : 0;
-    if (below > 0 && room > 0) {
-        window.scrollBy(0, Math.min(below + 8, room));
-    }
+// After an answer, the answer's line and the picture in view together, as far as both fit: the
+// page scrolls to show the picture, but never past that line, and the final wait's prompt is
+// under it. The picture's file is closed once the answer is written, but the terminal takes what
+// it is given a moment later: the line is looked for once it has, and the page has been laid out.
+function showAnswer() {
+    terminal.write("", () => requestAnimationFrame(() => {
+                           const view =
+                               window.visualViewport ?? {offsetTop: 0, height: window.innerHeight};
+                           const buffer = terminal.buffer.active;
+                           const line = buffer.cursorY - (buffer.cursorX === 0 ? 1 : 0);
+                           const answer = rowAt(Math.max(0, line));
+                           if (!answer || picture.hidden) {
+                               return;
+                           }
+                           const above = answer.getBoundingClientRect().top - view.offsetTop - 8;
+                           const below = picture.getBoundingClientRect().bottom + 8 -
+                                         (view.offsetTop + view.height);
+                           const by = above < 0 ? above : Math.min(Math.max(below, 0), above);
+                           if (by !== 0) {
+                               window.scrollBy(0, by);
+                           }
+                       }));
 }
 
 // "Copy link": the page's address with this run's entries, or the last run's, in the clipboard,
@@ -317,9 +329,14 @@ function keepCursorInView() {
 
 // The row of the terminal's screen that the cursor is on.
 function cursorRow() {
+    return rowAt(terminal.buffer.active.cursorY);
+}
+
+// The row of the terminal's screen for line `y` of what the screen shows at the buffer's end.
+function rowAt(y) {
     const buffer = terminal.buffer.active;
     return terminal.element.querySelectorAll(
-        ".xterm-rows > div")[buffer.baseY + buffer.cursorY - buffer.viewportY];
+        ".xterm-rows > div")[buffer.baseY + y - buffer.viewportY];
 }
 
 // The first line of `dots --version`, such as "dots 1.4.0".

@@ -1,6 +1,6 @@
 #include "console.h"
 #include "dialogue.h"
-#include "picture.h"
+#include "picture_file.h"
 #include "quoted.h"
 
 #include <cstdio>

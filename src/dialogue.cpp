@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "first_lab.h"
+#include "picture_file.h"
 #include "second_lab.h"
 #include "texts.h"
 

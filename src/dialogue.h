@@ -1,8 +1,8 @@
 #pragma once
 
-#include "picture.h"
-
 #include <string>
+
+class picture_file_t;
 
 // The dialogue of dots, whole: the program's own run holds it on standard input and output, and
 // dots-check holds it on a console of its own, to know what dots writes for the same entries.

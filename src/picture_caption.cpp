@@ -1,7 +1,5 @@
 #include "picture_caption.h"
 
-#include <algorithm>
-
 namespace {
 
 std::string how_many(std::size_t count) {
@@ -59,15 +57,4 @@ std::string description_of(const picture_t& picture) {
         text += "; farthest apart: " + named(indices);
     }
     return text + ".";
-}
-
-long long caption_width(const std::string& answer, const std::vector<std::string>& lines) {
-    // The answer is bold at 15 pixels, the rest at 13: some 9.5 and 8 pixels a character of such
-    // sentences in DejaVu Sans, the widest of the fonts a browser takes for sans-serif, and less in
-    // Liberation Sans and Arial; the caption stands 16 pixels in from either side.
-    long long widest = static_cast<long long>(answer.size()) * 19 / 2;
-    for (const std::string& line : lines) {
-        widest = std::max(widest, static_cast<long long>(line.size()) * 8);
-    }
-    return 16 + widest + 16;
 }

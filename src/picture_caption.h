@@ -12,7 +12,3 @@ std::vector<std::string> caption_after_answer(const picture_t& picture, int labe
 // What the picture shows, in words, for its description: "3 dots; above the line y = -x: dots 0
 // and 2."
 std::string description_of(const picture_t& picture);
-
-// How wide the caption is at most, in whole pixels, its margins included, as wide as the widest
-// sans-serif font draws it or wider.
-long long caption_width(const std::string& answer, const std::vector<std::string>& lines);

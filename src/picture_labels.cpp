@@ -5,13 +5,6 @@
 
 namespace {
 
-// The room a label's text takes, as wide as the widest font a browser picks for sans-serif at
-// 11 pixels draws it, or wider: a digit, a comma and a space are each at most 7.1 pixels wide in
-// DejaVu Sans, Liberation Sans and Arial, and the font's line reaches at most 10.5 pixels above
-// the baseline and 3 below it. The picture is the same bytes everywhere, so no font is measured.
-constexpr long long character_width = 710;
-constexpr long long above_baseline = 1050;
-constexpr long long below_baseline = 300;
 // Labels keep a pixel apart, so that two side by side still read as two.
 constexpr long long label_gap = 100;
 
@@ -45,16 +38,16 @@ std::vector<spot_t> spots_of(const picture_t& picture, const std::vector<point_t
 
 // The box that a dot's circle takes, its outline included.
 box_t dot_box(point_t centre) {
-    constexpr long long reach = 525;
-    return {centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach};
+    return {centre.x - dot_reach, centre.y - dot_reach, centre.x + dot_reach, centre.y + dot_reach};
 }
 
 box_t text_box(const dot_label_t& label) {
-    auto width = static_cast<long long>(label.text.size()) * character_width;
+    auto width = static_cast<long long>(label.text.size()) * label_character_width;
     long long left = label.side == dot_label_t::anchor::start    ? label.at.x
                      : label.side == dot_label_t::anchor::middle ? label.at.x - width / 2
                                                                  : label.at.x - width;
-    return {left, label.at.y - above_baseline, left + width, label.at.y + below_baseline};
+    return {left, label.at.y - label_above_baseline, left + width,
+            label.at.y + label_below_baseline};
 }
 
 // Whether the line drawn from `a` to `b` crosses the box or touches it: their extents overlap

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "picture.h"
-#include "picture_layout.h"
+#include "picture_geometry.h"
 
 #include <vector>
 

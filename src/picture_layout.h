@@ -1,52 +1,37 @@
 #pragma once
 
 #include "picture.h"
+#include "picture_geometry.h"
 
 #include <string>
 #include <vector>
 
-// Where everything in the picture of a run lies, worked out before a line of it is written, as
-// plain values that the markup (picture.cpp) only writes out. Lengths are in hundredths of a
-// pixel, from the picture's top left corner, unless they say otherwise.
+// Where everything in the picture of a run lies, and in what size, worked out before a line of
+// it is written, as plain values that the markup (picture_file.cpp) only writes out. Every
+// position and length is in hundredths of a pixel (picture_geometry.h).
 
-struct point_t {
-    long long x;
-    long long y;
-};
-
-// A box that a text or a dot takes, [left, right) across and [top, bottom) down.
-struct box_t {
-    long long left;
-    long long top;
-    long long right;
-    long long bottom;
-
-    bool overlaps(const box_t& other) const {
-        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
-    }
-};
-
-// A tick of an axis: where it lies along the axis, and its number as written.
+// A tick of an axis: where it lies along the axis, and its number as written, and where.
 struct tick_t {
     long long at;
     std::string label;
+    point_t label_at;
 };
 
-// A text beside a dot, its baseline at `at`, where the text starts, is centred or ends.
-struct dot_label_t {
-    enum class anchor { start, middle, end };
+// A line of the caption, its baseline starting at `at`.
+struct caption_line_t {
     point_t at;
-    anchor side;
+    font_t font;
     std::string text;
 };
 
 struct picture_layout_t {
-    // The picture's size, in whole pixels.
     long long width = 0;
     long long height = 0;
     // The plot: the frame, from its first tick to its last on each axis.
     box_t plot = {};
-    // Across the plot, the x axis's ticks from the left, and down it, the y axis's from the bottom.
+    // Across the plot, the x axis's ticks from the left, and down it, the y axis's from the
+    // bottom; the x axis's numbers centred under their ticks, the y axis's ending before them.
+    font_t tick_font = {};
     std::vector<tick_t> x_ticks;
     std::vector<tick_t> y_ticks;
     // The axes themselves where they cross the plot: x = 0 across, y = 0 down.
@@ -58,22 +43,18 @@ struct picture_layout_t {
     // plot; work 2's line between the pair. Empty where there is none.
     std::vector<point_t> shade;
     std::vector<point_t> line;
-    // Each dot's centre, in the picture's order.
+    // Each dot's centre, in the picture's order, and the size of every dot's circle.
     std::vector<point_t> dots;
+    long long dot_radius = 0;
+    long long dot_outline = 0;
     // The labels that found room, each at a spot where one or more dots lie, and how many did not.
+    font_t label_font = {};
     std::vector<dot_label_t> labels;
     int labels_left_out = 0;
-    // The caption's lines after the answer, as plain text, and where the first of all stands.
-    std::vector<std::string> caption;
-    long long caption_top = 0;
+    // The caption: the answer as printed, then the lines after it.
+    std::vector<caption_line_t> caption;
     // What the picture shows, in words.
     std::string description;
 };
-
-// The caption's lines stand this far apart, in whole pixels.
-constexpr long long caption_line_height = 20;
-// The dots' circles, in hundredths of a pixel, and their outline.
-constexpr long long dot_radius = 450;
-constexpr long long dot_outline = 150;
 
 picture_layout_t layout_of(const picture_t& picture);

@@ -2,9 +2,10 @@
 // spread, each label clear of every other label, of every dot and of the line drawn, nearer its own
 // spot than any other dot, within the plot, one for each spot or counted as left out; and pictures
 // at the largest values a float takes, which a debug or sanitizer build checks against the exact
-// integers' capacity as it works them out.
+// integers' capacity as it works them out; and the widths of texts that the room is made for.
 #include "exact_float.h"
 #include "exact_integer.h"
+#include "picture_geometry.h"
 #include "picture_labels.h"
 #include "picture_layout.h"
 
@@ -202,6 +203,24 @@ TEST(picture_layout, works_out_the_largest_and_smallest_floats) {
             EXPECT_TRUE(place.x > layout.plot.left && place.x < layout.plot.right &&
                         place.y > layout.plot.top && place.y < layout.plot.bottom);
         }
+    }
+}
+
+// A text's width is the advance of its characters in the widest of the fonts, rounded up to a
+// hundredth of a pixel; a character beyond ASCII a whole em, whatever bytes it takes.
+TEST(text_width, adds_the_widest_advance_of_each_character) {
+    struct row_t {
+        const char* text;
+        font_t font;
+        long long width;
+    };
+    const row_t rows[] = {
+        {"", caption_font, 0},      {"0", tick_font, 765},      {"W", answer_font, 1656},
+        {"W", caption_font, 1286},  {"1, 2", label_font, 2101}, {"\xc3\xa9", caption_font, 1300},
+        {"\t", caption_font, 1300},
+    };
+    for (const row_t& row : rows) {
+        EXPECT_EQ(text_width(row.text, row.font), row.width) << row.text;
     }
 }
 

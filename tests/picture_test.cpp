@@ -6,7 +6,7 @@
 // clear of each other and of the dots, and the whole caption.
 #include "dialogue_text.h"
 #include "dots_process.h"
-#include "picture.h"
+#include "picture_file.h"
 #include "scratch_folder.h"
 #include "svg_reading.h"
 
@@ -47,7 +47,7 @@ struct picture_row {
     std::vector<std::string> y_labels = {};
 };
 
-// Work 1 on 150 dots, cut to 100: (i - 50, 37 - i / 2), counted where their sum is above 0.
+// Work 1 on 150 dots, cut to 100: (i - 50, 37 - i / 2).
 std::string hundred_input() {
     std::string typed = "1\n150\n";
     for (int i = 0; i < 150; ++i) {
@@ -62,18 +62,8 @@ std::vector<dot> hundred_dots() {
     }
     return dots;
 }
-std::vector<int> hundred_counted() {
-    std::vector<int> counted;
-    for (int i = 0; i < 100; ++i) {
-        if ((i - 50) + (37 - i / 2) > 0) {
-            counted.push_back(i);
-        }
-    }
-    return counted;
-}
 
-// 100 dots as people type them, a cloud denser in the middle, for work 2: the pair is the
-// farthest of them, worked out here from integer coordinates, whose squares are exact.
+// 100 dots as people type them, a cloud denser in the middle, for work 2.
 std::vector<dot> cloud_dots() {
     std::mt19937 rng(1217);
     std::normal_distribution<float> spread(0, 40);
@@ -83,33 +73,74 @@ std::vector<dot> cloud_dots() {
     }
     return dots;
 }
-std::string cloud_input() {
-    std::string typed = "2\n100\n";
-    for (const dot& d : cloud_dots()) {
+
+// Dots spread far wider than high, far higher than wide, and along the line x = y.
+std::vector<dot> wide_dots() {
+    std::vector<dot> dots;
+    for (int i = 0; i <= 20; ++i) {
+        dots.push_back({static_cast<float>(80 * i - 800), static_cast<float>(i % 7 * 20 - 60)});
+    }
+    return dots;
+}
+std::vector<dot> tall_dots() {
+    std::vector<dot> dots;
+    for (int i = 0; i < 40; ++i) {
+        dots.push_back({static_cast<float>(i % 11), static_cast<float>(15 * i)});
+    }
+    return dots;
+}
+std::vector<dot> diagonal_dots() {
+    std::vector<dot> dots;
+    for (int i = 0; i < 100; ++i) {
+        dots.push_back({static_cast<float>(i), static_cast<float>(i)});
+    }
+    return dots;
+}
+
+// Work 1 or 2 typed on dots whose coordinates are whole numbers.
+std::string input_of(int work, const std::vector<dot>& dots) {
+    std::string typed = std::to_string(work) + "\n" + std::to_string(dots.size()) + "\n";
+    for (const dot& d : dots) {
         typed += std::to_string(static_cast<int>(d.x)) + " " +
                  std::to_string(static_cast<int>(d.y)) + "\n";
     }
     return typed + "0\n";
 }
-std::vector<int> cloud_pair() {
-    std::vector<dot> dots = cloud_dots();
+
+// Work 2's pair of such dots, worked out here, since their squares are exact, and its answer.
+std::vector<int> farthest_pair(const std::vector<dot>& dots) {
     std::vector<int> pair = {0, 1};
     double best = -1;
-    for (int i = 0; i < 100; ++i) {
-        for (int j = i + 1; j < 100; ++j) {
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        for (std::size_t j = i + 1; j < dots.size(); ++j) {
             double dx = dots[i].x - dots[j].x;
             double dy = dots[i].y - dots[j].y;
             if (dx * dx + dy * dy > best) {
                 best = dx * dx + dy * dy;
-                pair = {i, j};
+                pair = {static_cast<int>(i), static_cast<int>(j)};
             }
         }
     }
     return pair;
 }
-std::string cloud_answer() {
-    return "The pair is " + std::to_string(cloud_pair()[0]) + " and " +
-           std::to_string(cloud_pair()[1]) + " points.";
+std::string pair_answer(const std::vector<dot>& dots) {
+    std::vector<int> pair = farthest_pair(dots);
+    return "The pair is " + std::to_string(pair[0]) + " and " + std::to_string(pair[1]) +
+           " points.";
+}
+
+// Work 1's dots above the line y = -x, and its answer.
+std::vector<int> counted(const std::vector<dot>& dots) {
+    std::vector<int> above;
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        if (dots[i].x + dots[i].y > 0) {
+            above.push_back(static_cast<int>(i));
+        }
+    }
+    return above;
+}
+std::string count_answer(const std::vector<dot>& dots) {
+    return std::to_string(counted(dots).size()) + " dot(s) found.";
 }
 
 const picture_row rows[] = {
@@ -121,7 +152,7 @@ const picture_row rows[] = {
      {0, 2},
      "",
      {"-6", "-4", "-2", "0", "2", "4"},
-     {"-2", "0", "2", "4"}},
+     {"-1.5", "-1", "-0.5", "0", "0.5", "1", "1.5", "2", "2.5"}},
     {"work_2",
      "2\n3\n0 0\n3 4\n-1 -1\n0\n",
      {{0, 0}, {3, 4}, {-1, -1}},
@@ -189,7 +220,7 @@ const picture_row rows[] = {
      {0, 1},
      "",
      {"0", "1", "2", "3", "4", "5"},
-     {"-1", "0", "1", "2", "3"}},
+     {"-0.5", "0", "0.5", "1", "1.5", "2", "2.5"}},
     // The line y = -x through the frame's first corner, the top left one.
     {"line_through_a_corner",
      "1\n2\n-1.5 1.5\n3 -1\n0\n",
@@ -199,14 +230,14 @@ const picture_row rows[] = {
      {1}},
     // The axes on the frame's edges, where 0 is its first tick across and up.
     {"axes_on_the_frame_s_edges",
-     "2\n2\n0.5 0.5\n2 3\n0\n",
-     {{0.5f, 0.5f}, {2, 3}},
+     "2\n2\n0.5 0.5\n4 4\n0\n",
+     {{0.5f, 0.5f}, {4, 4}},
      "The pair is 0 and 1 points.",
      "chosen",
      {0, 1},
      "",
-     {"0", "1", "2", "3"},
-     {"0", "1", "2", "3", "4"}},
+     {"0", "1", "2", "3", "4", "5"},
+     {"0", "1", "2", "3", "4", "5"}},
     // Dots close together at the scale, where one label finds no room.
     {"one_label_left_out",
      "2\n8\n3 6\n2 3\n4 3\n2 2\n1 6\n1 5\n6 1\n60 60\n0\n",
@@ -230,7 +261,7 @@ const picture_row rows[] = {
      {1},
      "",
      {"-1000000", "0", "1000000", "2000000", "3000000", "4000000", "5000000"},
-     {"-1000000", "0", "1000000", "2000000"}},
+     {"-500000", "0", "500000", "1000000", "1500000"}},
     {"ticks_scientific_from_ten_million",
      "1\n2\n0 0\n8000000 1000000\n0\n",
      {{0, 0}, {8000000, 1000000}},
@@ -241,26 +272,61 @@ const picture_row rows[] = {
      {"-2e+06", "0", "2e+06", "4e+06", "6e+06", "8e+06", "1e+07"},
      {"-2e+06", "0", "2e+06"}},
     {"ticks_fixed_down_to_a_ten_thousandth",
-     "1\n2\n0 0\n0.0004 0.0002\n0\n",
-     {{0, 0}, {0.0004f, 0.0002f}},
+     "1\n2\n0 0\n0.00035 0.00035\n0\n",
+     {{0, 0}, {0.00035f, 0.00035f}},
      "1 dot(s) found.",
      "counted",
      {1},
      "",
-     {"-0.0001", "0", "0.0001", "0.0002", "0.0003", "0.0004", "0.0005"},
-     {"-0.0001", "0", "0.0001", "0.0002", "0.0003"}},
+     {"-0.0001", "0", "0.0001", "0.0002", "0.0003", "0.0004"},
+     {"-0.0001", "0", "0.0001", "0.0002", "0.0003", "0.0004"}},
     {"ticks_scientific_further_down",
-     "1\n2\n0 0\n0.00004 0.00002\n0\n",
-     {{0, 0}, {0.00004f, 0.00002f}},
+     "1\n2\n0 0\n0.000035 0.000035\n0\n",
+     {{0, 0}, {0.000035f, 0.000035f}},
      "1 dot(s) found.",
      "counted",
      {1},
      "",
-     {"-1e-05", "0", "1e-05", "2e-05", "3e-05", "4e-05", "5e-05"},
-     {"-1e-05", "0", "1e-05", "2e-05", "3e-05"}},
+     {"-1e-05", "0", "1e-05", "2e-05", "3e-05", "4e-05"},
+     {"-1e-05", "0", "1e-05", "2e-05", "3e-05", "4e-05"}},
     {"hundred_dots_after_a_count_of_150", hundred_input(), hundred_dots(),
-     std::to_string(hundred_counted().size()) + " dot(s) found.", "counted", hundred_counted()},
-    {"cloud_of_100", cloud_input(), cloud_dots(), cloud_answer(), "chosen", cloud_pair()},
+     count_answer(hundred_dots()), "counted", counted(hundred_dots())},
+    {"cloud_of_100", input_of(2, cloud_dots()), cloud_dots(), pair_answer(cloud_dots()), "chosen",
+     farthest_pair(cloud_dots())},
+    // A frame that fits its dots on each axis, at a step of its own where a side is flat.
+    {"on_the_line_x_is_y",
+     input_of(2, diagonal_dots()),
+     diagonal_dots(),
+     pair_answer(diagonal_dots()),
+     "chosen",
+     farthest_pair(diagonal_dots()),
+     "",
+     {"-20", "0", "20", "40", "60", "80", "100", "120"},
+     {"-20", "0", "20", "40", "60", "80", "100", "120"}},
+    {"far_wider_than_high",
+     input_of(1, wide_dots()),
+     wide_dots(),
+     count_answer(wide_dots()),
+     "counted",
+     counted(wide_dots()),
+     "",
+     {"-1000", "-500", "0", "500", "1000"},
+     {"-300", "-200", "-100", "0", "100", "200", "300"}},
+    {"far_higher_than_wide",
+     input_of(2, tall_dots()),
+     tall_dots(),
+     pair_answer(tall_dots()),
+     "chosen",
+     farthest_pair(tall_dots()),
+     "",
+     {"-100", "0", "100"},
+     {"-100", "0", "100", "200", "300", "400", "500", "600"}},
+    {"ten_on_one_spot",
+     input_of(2, std::vector<dot>(10, {5, 5})),
+     std::vector<dot>(10, {5, 5}),
+     "The pair is 0 and 1 points.",
+     "chosen",
+     {0, 1}},
     {"count_0", "1\n0\n0\n", {}, "Dots not found.", "counted", {}},
     {"wrong_number", "7\n8\n9\n0\n", {}, "Wrong number!", "", {}},
     // The dots as the work used them: the letter and everything after it read as 0.
@@ -326,14 +392,18 @@ bool same_float(float read, float expected) {
     return std::memcmp(&read, &expected, sizeof read) == 0;
 }
 
-// The step between ticks, and the pixels a unit of the plane takes across.
-double step_of(const picture_read& picture) {
-    return (picture.across.back().value - picture.across[0].value) /
-           static_cast<double>(picture.across.size() - 1);
+// An axis's step between ticks; and the pixels a unit of the plane takes, which the side of the
+// plot that is 480 pixels long sets, across where both are.
+double step_of(const std::vector<svg_tick>& ticks) {
+    return (ticks.back().value - ticks[0].value) / static_cast<double>(ticks.size() - 1);
+}
+bool across_sets_the_scale(const picture_read& picture) {
+    return picture.right - picture.left == 480;
 }
 double scale_of(const picture_read& picture) {
-    return (picture.across.back().at - picture.across[0].at) /
-           (picture.across.back().value - picture.across[0].value);
+    const std::vector<svg_tick>& ticks =
+        across_sets_the_scale(picture) ? picture.across : picture.up;
+    return 480 / (ticks.back().value - ticks[0].value);
 }
 
 // A row's dots along one axis: the lowest and highest coordinate.
@@ -345,13 +415,6 @@ std::pair<long double, long double> span_of(const std::vector<dot>& dots, bool a
         high = std::max<long double>(high, across ? d.x : d.y);
     }
     return {low, high};
-}
-
-// How many steps of `step` an axis's dots need, from the last tick at or below the lowest less a
-// tenth of a step to the first at or above the highest and a tenth.
-long double steps_needed(const std::vector<dot>& dots, bool across, long double step) {
-    auto [low, high] = span_of(dots, across);
-    return std::ceil((high + step / 10) / step) - std::floor((low - step / 10) / step);
 }
 
 class drawn_picture : public testing::TestWithParam<picture_row> {
@@ -402,29 +465,38 @@ TEST_P(drawn_picture, shows_each_dot_as_read) {
     }
 }
 
-// One scale across and up, read off the ticks, that puts each circle's centre where its dot is,
-// inside the frame, whose edges are the first and last ticks; the longer side 480 pixels.
+// One scale across and up, set by the side the dots spread farther along, 480 pixels long,
+// that puts each tick and each circle's centre where its value is, the dots inside the frame,
+// whose edges are the first and last ticks.
 TEST_P(drawn_picture, puts_each_dot_at_its_place_on_one_scale) {
     ASSERT_GE(picture.across.size(), 2u);
     ASSERT_GE(picture.up.size(), 2u);
     double scale = scale_of(picture);
-    double scale_up =
-        (picture.up[0].at - picture.up.back().at) / (picture.up.back().value - picture.up[0].value);
     EXPECT_GT(scale, 0);
-    EXPECT_NEAR(scale_up, scale, scale * 1e-9);
-    EXPECT_NEAR(picture.across[0].at, picture.left, 0.005);
+    EXPECT_TRUE(across_sets_the_scale(picture) || picture.bottom - picture.top == 480);
+    if (!row.dots.empty()) {
+        auto [low_x, high_x] = span_of(row.dots, true);
+        auto [low_y, high_y] = span_of(row.dots, false);
+        EXPECT_EQ(across_sets_the_scale(picture), high_x - low_x >= high_y - low_y);
+    }
+    // Positions are rounded to a hundredth of a pixel: the dots' from the top left corner, the
+    // ticks' up from the bottom left one.
+    for (const svg_tick& tick : picture.across) {
+        EXPECT_NEAR(tick.at, picture.left + scale * (tick.value - picture.across[0].value), 0.006)
+            << tick.label;
+    }
+    for (const svg_tick& tick : picture.up) {
+        EXPECT_NEAR(tick.at, picture.bottom - scale * (tick.value - picture.up[0].value), 0.006)
+            << tick.label;
+    }
     EXPECT_NEAR(picture.across.back().at, picture.right, 0.005);
-    EXPECT_NEAR(picture.up[0].at, picture.bottom, 0.005);
-    EXPECT_NEAR(picture.up.back().at, picture.top, 0.005);
-    EXPECT_EQ(std::max(picture.right - picture.left, picture.bottom - picture.top), 480);
+    EXPECT_NEAR(picture.up.back().at, picture.top, 0.011);
     for (std::size_t k = 0; k < picture.circles.size(); ++k) {
         double cx = number_in(picture.circles[k]["cx"]);
         double cy = number_in(picture.circles[k]["cy"]);
-        // Positions are rounded to a hundredth of a pixel.
-        EXPECT_NEAR(cx, picture.across[0].at + scale * (row.dots[k].x - picture.across[0].value),
-                    0.006)
+        EXPECT_NEAR(cx, picture.left + scale * (row.dots[k].x - picture.across[0].value), 0.006)
             << "dot " << k;
-        EXPECT_NEAR(cy, picture.up[0].at - scale * (row.dots[k].y - picture.up[0].value), 0.006)
+        EXPECT_NEAR(cy, picture.top + scale * (picture.up.back().value - row.dots[k].y), 0.006)
             << "dot " << k;
         EXPECT_TRUE(cx > picture.left && cx < picture.right && cy > picture.top &&
                     cy < picture.bottom)
@@ -432,58 +504,79 @@ TEST_P(drawn_picture, puts_each_dot_at_its_place_on_one_scale) {
     }
 }
 
-// The step is the smallest round one that frames the dots: the round step below it would need
-// more than 6 steps, or be less than a quarter of one spot's largest coordinate, or finer than
-// 2^-24 of the largest coordinate, where floats lie farther apart.
-TEST_P(drawn_picture, takes_the_smallest_round_step) {
-    double step = step_of(picture);
-    bool one_spot = !row.dots.empty();
+// Each axis's step is its own round one, 1, 2 or 5 times a power of ten, no finer than 2^-24 of
+// the largest coordinate, where floats lie farther apart; the shorter side takes the longer's
+// step where that frames its dots closely enough (below).
+TEST_P(drawn_picture, takes_a_round_step_on_each_axis) {
     float largest = 0;
     for (const dot& d : row.dots) {
-        one_spot = one_spot && d.x == row.dots[0].x && d.y == row.dots[0].y;
         largest = std::max({largest, std::fabs(d.x), std::fabs(d.y)});
     }
+    for (const std::vector<svg_tick>* ticks : {&picture.across, &picture.up}) {
+        double step = step_of(*ticks);
+        double leading = step / std::pow(10.0, std::floor(std::log10(step)));
+        EXPECT_TRUE(std::fabs(leading - 1) < 1e-9 || std::fabs(leading - 2) < 1e-9 ||
+                    std::fabs(leading - 5) < 1e-9 || std::fabs(leading - 10) < 1e-9)
+            << step;
+        EXPECT_GE(std::ldexp(step, 24), largest * (1 - 1e-9)) << step;
+    }
     if (row.dots.empty()) {
-        EXPECT_EQ(step, 0.5);
-        return;
+        EXPECT_EQ(step_of(picture.across), 0.5);
+        EXPECT_EQ(step_of(picture.up), 0.5);
     }
-    if (one_spot) {
-        EXPECT_GE(step * 4, largest * (1 - 1e-9)) << step;
-    }
-    EXPECT_GE(std::ldexp(step, 24), largest * (1 - 1e-9)) << step;
-    // The round step below this one: half of 1 or 2, two fifths of 5.
-    double leading = step / std::pow(10.0, std::floor(std::log10(step)));
-    long double lower = leading < 3 ? step / 2 : step * 2 / 5;
-    long double needed =
-        std::max(steps_needed(row.dots, true, lower), steps_needed(row.dots, false, lower));
-    EXPECT_TRUE(needed > 6 || (one_spot && lower * 4 < largest) || std::ldexp(lower, 24) < largest)
-        << "a step of " << lower << " frames the dots too";
 }
 
-// Each axis spans what its dots need at the step, a tenth of a step kept to either side, and no
-// more: the longer at least 4 steps, the shorter at least 2, each widened with its dots in the
-// middle.
+// Each axis spans little more than its dots: about half as much again as their span at most (a
+// little more where no round step frames them in that), or than
+// what the side must hold, where it is flat (a quarter of the longer side, 120 pixels) or where
+// the dots all lie on one spot (as much as its largest coordinate, so that the ticks read where
+// it lies); from 2 to 10 steps, the longer side at least 4; the dots a tenth of a step and 8
+// pixels from either end at least, in the middle of a side widened past them.
 TEST_P(drawn_picture, fits_the_frame_to_the_data) {
     if (row.dots.empty()) {
         EXPECT_EQ(picture.across.size(), 5u);
         EXPECT_EQ(picture.up.size(), 5u);
         return;
     }
-    long double step = step_of(picture);
-    long double across = steps_needed(row.dots, true, step);
-    long double up = steps_needed(row.dots, false, step);
-    long double longer = std::max({across, up, 4.0L});
-    for (const auto& [ticks, needed, is_across] :
-         {std::tuple{&picture.across, across, true}, std::tuple{&picture.up, up, false}}) {
-        SCOPED_TRACE(is_across ? "across" : "up");
-        long double expected = needed == std::max(across, up) ? longer : std::max(needed, 2.0L);
-        EXPECT_EQ(static_cast<long double>(ticks->size() - 1), expected);
-        auto [low, high] = span_of(row.dots, is_across);
-        long double before = low - ticks->front().value;
-        long double after = ticks->back().value - high;
-        EXPECT_GE(before, step / 10 * (1 - 1e-9));
-        EXPECT_GE(after, step / 10 * (1 - 1e-9));
-        EXPECT_LE(std::fabs(before - after), step * (1 + 1e-9)) << before << " and " << after;
+    double scale = scale_of(picture);
+    bool one_spot = true;
+    float largest = 0;
+    for (const dot& d : row.dots) {
+        one_spot = one_spot && d.x == row.dots[0].x && d.y == row.dots[0].y;
+        largest = std::max({largest, std::fabs(d.x), std::fabs(d.y)});
+    }
+    for (bool across : {true, false}) {
+        SCOPED_TRACE(across ? "across" : "up");
+        const std::vector<svg_tick>& ticks = across ? picture.across : picture.up;
+        bool longer = across == across_sets_the_scale(picture);
+        long double step = step_of(ticks);
+        long double length = ticks.back().value - ticks[0].value;
+        EXPECT_LE(ticks.size() - 1, 10u);
+        EXPECT_GE(ticks.size() - 1, longer ? 4u : 2u);
+        auto [low, high] = span_of(row.dots, across);
+        long double held = std::max<long double>(high - low, longer ? 0 : 120 / scale * (1 - 1e-9));
+        held = one_spot ? std::max<long double>(held, largest) : held;
+        // Where floats lie so far apart that the round step below this one is finer than
+        // they are, the side takes its fewest steps of this one.
+        long double leading = step / std::pow(10.0L, std::floor(std::log10(step)));
+        long double lower = leading < 3 ? step / 2 : step * 2 / 5;
+        // Nor where the numbers are too long for the room that the step below leaves them.
+        std::size_t longest = 0;
+        for (const svg_tick& tick : ticks) {
+            longest = std::max(longest, tick.label.size());
+        }
+        bool room_below = lower * scale >= 8.0 * static_cast<double>(longest) + 8;
+        if (std::ldexp(lower, 24) >= largest && (room_below || !across)) {
+            EXPECT_LE(length, held * 1.6) << low << " to " << high;
+        }
+        long double before = low - ticks.front().value;
+        long double after = ticks.back().value - high;
+        long double margin = std::max<long double>(step / 10, 8 / scale) * (1 - 1e-6);
+        EXPECT_GE(before, margin);
+        EXPECT_GE(after, margin);
+        if (held > high - low) {
+            EXPECT_LE(std::fabs(before - after), step * (1 + 1e-9)) << before << " and " << after;
+        }
     }
 }
 
@@ -577,7 +670,18 @@ TEST_P(drawn_picture, draws_the_line_y_is_minus_x_and_shades_above_it) {
     }
     std::sort(expected.begin(), expected.end());
     std::sort(shaded.begin(), shaded.end());
-    EXPECT_EQ(shaded, expected);
+    // Within the hundredth of a pixel that where 0 lies, rounded on its own, may add.
+    auto near = [](const std::vector<std::pair<double, double>>& a,
+                   const std::vector<std::pair<double, double>>& b) {
+        bool alike = a.size() == b.size();
+        for (std::size_t k = 0; alike && k < a.size(); ++k) {
+            alike = std::fabs(a[k].first - b[k].first) < 0.0101 &&
+                    std::fabs(a[k].second - b[k].second) < 0.0101;
+        }
+        return alike;
+    };
+    EXPECT_TRUE(near(shaded, expected))
+        << testing::PrintToString(shaded) << " and " << testing::PrintToString(expected);
     // The line is drawn where it runs across the frame, from one edge to another.
     bool across = expected.size() - corners_above == 2;
     ASSERT_EQ(picture.lines.size(), across ? 1u : 0u);
@@ -593,7 +697,8 @@ TEST_P(drawn_picture, draws_the_line_y_is_minus_x_and_shades_above_it) {
             {number_in(line["x1"]), number_in(line["y1"])},
             {number_in(line["x2"]), number_in(line["y2"])}};
         std::sort(drawn.begin(), drawn.end());
-        EXPECT_EQ(drawn, ends);
+        EXPECT_TRUE(near(drawn, ends))
+            << testing::PrintToString(drawn) << " and " << testing::PrintToString(ends);
     }
 }
 

@@ -194,7 +194,8 @@ function generatedDialogue(k) {
 }
 
 // The picture as a browser lays it out, in its own fonts: no label overlaps another, nor any dot,
-// and the caption fits the picture's width, in 100 generated pictures.
+// and the caption fits the picture's width, which is no wider than it needs, in 100 generated
+// pictures.
 test("no label overlaps another label or a dot in 100 pictures, as the browser draws them",
      async () => {
          const folder = await mkdtemp(join(tmpdir(), "dots-pictures-"));
@@ -217,8 +218,18 @@ test("no label overlaps another label or a dot in 100 pictures, as the browser d
              const found = [];
              const holder = document.createElement("div");
              document.body.append(holder);
-             pictures.forEach((svg, k) => {
+             // In the font the browser takes for sans-serif, and in DejaVu Sans, the widest of
+             // those that browsers take, for which the picture keeps its room.
+             const widest = document.createElement("style");
+             widest.textContent = ".widest text { font-family: \"DejaVu Sans\"; }";
+             document.head.append(widest);
+             pictures.flatMap((svg, k) => [[svg, k, ""], [svg, k, "widest"]]).forEach(([
+                                                                                          svg, k,
+                                                                                          font
+                                                                                      ]) => {
+                 holder.className = font;
                  holder.innerHTML = svg;
+                 k = `${k}${font ? ` in ${font}` : ""}`;
                  const labels =
                      [...holder.querySelectorAll("g.labels text")].map((text) => ({
                                                                            text: text.textContent,
@@ -244,6 +255,13 @@ test("no label overlaps another label or a dot in 100 pictures, as the browser d
                          found.push(`${k}: the caption's "${line.textContent}" past ${width}`);
                      }
                  });
+                 // Nor is it wider than what it draws needs in the widest font, with a margin of
+                 // 16 pixels and a few more: no empty strip on the right.
+                 const reach = Math.max(...[...holder.querySelectorAll("text, rect[stroke]")].map(
+                     (element) => element.getBBox().x + element.getBBox().width));
+                 if (font && width - reach > 24) {
+                     found.push(`${k}: ${width - reach} pixels empty on the right of ${width}`);
+                 }
                  labels.forEach((label, i) => {
                      labels.slice(0, i)
                          .filter((other) => overlap(label.box, other.box))
@@ -253,6 +271,7 @@ test("no label overlaps another label or a dot in 100 pictures, as the browser d
                  });
              });
              holder.remove();
+             widest.remove();
              return found;
          }, pictures);
          assert.deepEqual(faults, []);

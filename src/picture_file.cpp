@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "picture_file.h"
 
 #include "exact_float.h"
 #include "picture_layout.h"
@@ -109,18 +109,18 @@ class svg_writer_t {
     // The root, which scales down to a narrow window while it keeps its own size for an editor,
     // and the words for assistive technology: the caption as the title, and the description.
     void write_head() {
-        out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << layout.width
-            << "\" height=\"" << layout.height << "\" viewBox=\"0 0 " << layout.width << ' '
-            << layout.height
+        out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << px{layout.width}
+            << "\" height=\"" << px{layout.height} << "\" viewBox=\"0 0 " << px{layout.width} << ' '
+            << px{layout.height}
             << "\" style=\"max-width: 100%; height: auto\" role=\"img\""
                " aria-labelledby=\"dots-title\" aria-describedby=\"dots-desc\""
-               " font-family=\"sans-serif\" font-size=\"12\">\n"
-            << "<title id=\"dots-title\">" << escaped{picture.answer};
-        for (const std::string& line : layout.caption) {
-            out << ' ' << escaped{line};
+               " font-family=\"sans-serif\" font-size=\""
+            << px{layout.tick_font.size} << "\">\n<title id=\"dots-title\">";
+        for (std::size_t k = 0; k < layout.caption.size(); ++k) {
+            out << (k == 0 ? "" : " ") << escaped{layout.caption[k].text};
         }
         out << "</title>\n<desc id=\"dots-desc\">" << escaped{layout.description}
-            << "</desc>\n<rect width=\"" << layout.width << "\" height=\"" << layout.height
+            << "</desc>\n<rect width=\"" << px{layout.width} << "\" height=\"" << px{layout.height}
             << "\" fill=\"#ffffff\"/>\n";
     }
 
@@ -154,12 +154,13 @@ class svg_writer_t {
             << px{plot.right - plot.left} << "\" height=\"" << px{plot.bottom - plot.top}
             << "\" stroke=\"" << frame_colour << "\" fill=\"none\"/>\n";
         for (const tick_t& tick : layout.x_ticks) {
-            out << "<text class=\"x-tick\" x=\"" << px{tick.at} << "\" y=\""
-                << px{plot.bottom + 1800} << "\" text-anchor=\"middle\" fill=\"" << ink << "\">"
+            out << "<text class=\"x-tick\" x=\"" << px{tick.label_at.x} << "\" y=\""
+                << px{tick.label_at.y} << "\" text-anchor=\"middle\" fill=\"" << ink << "\">"
                 << tick.label << "</text>\n";
         }
         for (const tick_t& tick : layout.y_ticks) {
-            out << "<text class=\"y-tick\" x=\"" << px{plot.left - 600} << "\" y=\"" << px{tick.at}
+            out << "<text class=\"y-tick\" x=\"" << px{tick.label_at.x} << "\" y=\""
+                << px{tick.label_at.y}
                 << "\" text-anchor=\"end\" dominant-baseline=\"central\" fill=\"" << ink << "\">"
                 << tick.label << "</text>\n";
         }
@@ -180,12 +181,13 @@ class svg_writer_t {
                 out << " id=\"dot-" << index << '"';
             }
             out << " cx=\"" << px{layout.dots[i].x} << "\" cy=\"" << px{layout.dots[i].y}
-                << "\" r=\"" << px{dot_radius} << "\" data-index=\"" << index << "\" data-x=\""
-                << shortest{dot.x} << "\" data-y=\"" << shortest{dot.y} << "\" fill=\""
-                << (dot.named ? named_colour : "#ffffff") << "\" stroke=\""
+                << "\" r=\"" << px{layout.dot_radius} << "\" data-index=\"" << index
+                << "\" data-x=\"" << shortest{dot.x} << "\" data-y=\"" << shortest{dot.y}
+                << "\" fill=\"" << (dot.named ? named_colour : "#ffffff") << "\" stroke=\""
                 << (dot.named ? named_colour : frame_colour) << "\" stroke-width=\""
-                << px{dot_outline} << "\"><title>dot " << index << ": X = " << shortest{dot.x}
-                << ", Y = " << shortest{dot.y} << "</title></circle>\n";
+                << px{layout.dot_outline} << "\"><title>dot " << index
+                << ": X = " << shortest{dot.x} << ", Y = " << shortest{dot.y}
+                << "</title></circle>\n";
         }
         out << "</g>\n";
         if (pair) {
@@ -203,8 +205,8 @@ class svg_writer_t {
     }
 
     void write_labels() {
-        out << "<g class=\"labels\" aria-hidden=\"true\" font-size=\"11\" fill=\"" << ink
-            << "\">\n";
+        out << "<g class=\"labels\" aria-hidden=\"true\" font-size=\"" << px{layout.label_font.size}
+            << "\" fill=\"" << ink << "\">\n";
         for (const dot_label_t& label : layout.labels) {
             out << "<text x=\"" << px{label.at.x} << "\" y=\"" << px{label.at.y} << '"'
                 << (label.side == dot_label_t::anchor::end      ? " text-anchor=\"end\""
@@ -216,13 +218,10 @@ class svg_writer_t {
     }
 
     void write_caption() {
-        long long top = layout.caption_top;
-        out << "<text x=\"16\" y=\"" << top << "\" font-size=\"15\" font-weight=\"bold\" fill=\""
-            << ink << "\">" << escaped{picture.answer} << "</text>\n";
-        for (const std::string& line : layout.caption) {
-            top += caption_line_height;
-            out << "<text x=\"16\" y=\"" << top << "\" font-size=\"13\" fill=\"" << ink << "\">"
-                << escaped{line} << "</text>\n";
+        for (const caption_line_t& line : layout.caption) {
+            out << "<text x=\"" << px{line.at.x} << "\" y=\"" << px{line.at.y} << "\" font-size=\""
+                << px{line.font.size} << '"' << (line.font.bold ? " font-weight=\"bold\"" : "")
+                << " fill=\"" << ink << "\">" << escaped{line.text} << "</text>\n";
         }
     }
 

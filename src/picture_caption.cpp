@@ -21,14 +21,14 @@ std::string named(const std::vector<int>& indices) {
 
 } // namespace
 
-std::vector<std::string> caption_after_answer(const picture_t& picture, int labels_left_out) {
+std::vector<std::string> caption_of(const picture_t& picture, int labels_left_out) {
     std::string count = how_many(picture.dots.size()) + ".";
     if (picture.work == picture_t::kind::dot_counter && !picture.dots.empty()) {
         count += " Filled: above the line y = -x, and counted.";
     } else if (picture.work == picture_t::kind::pair_finder && !picture.dots.empty()) {
         count += " Filled and joined: the pair chosen.";
     }
-    std::vector<std::string> lines = {count};
+    std::vector<std::string> lines = {picture.answer, count};
     if (labels_left_out > 0) {
         lines.push_back(std::to_string(labels_left_out) +
                         (labels_left_out == 1 ? " label" : " labels") +

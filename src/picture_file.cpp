@@ -117,7 +117,7 @@ class svg_writer_t {
                " font-family=\"sans-serif\" font-size=\""
             << px{layout.tick_font.size} << "\">\n<title id=\"dots-title\">";
         for (std::size_t k = 0; k < layout.caption.size(); ++k) {
-            out << (k == 0 ? "" : " ") << escaped{layout.caption[k].text};
+            out << (k == 0 ? "" : " ") << escaped{layout.caption[k]};
         }
         out << "</title>\n<desc id=\"dots-desc\">" << escaped{layout.description}
             << "</desc>\n<rect width=\"" << px{layout.width} << "\" height=\"" << px{layout.height}
@@ -218,10 +218,12 @@ class svg_writer_t {
     }
 
     void write_caption() {
-        for (const caption_line_t& line : layout.caption) {
-            out << "<text x=\"" << px{line.at.x} << "\" y=\"" << px{line.at.y} << "\" font-size=\""
-                << px{line.font.size} << '"' << (line.font.bold ? " font-weight=\"bold\"" : "")
-                << " fill=\"" << ink << "\">" << escaped{line.text} << "</text>\n";
+        for (std::size_t k = 0; k < layout.caption.size(); ++k) {
+            const font_t& font = k == 0 ? layout.answer_font : layout.caption_font;
+            out << "<text x=\"" << px{layout.caption_at[k].x} << "\" y=\""
+                << px{layout.caption_at[k].y} << "\" font-size=\"" << px{font.size} << '"'
+                << (font.bold ? " font-weight=\"bold\"" : "") << " fill=\"" << ink << "\">"
+                << escaped{layout.caption[k]} << "</text>\n";
         }
     }
 

@@ -2,40 +2,38 @@
 
 namespace {
 
-// The advance of each printable ASCII character, from the space to the tilde, in thousandths of
-// an em, the larger of DejaVu Sans's and Liberation Sans's and rounded up; and of their bold
-// faces.
-constexpr unsigned short regular_widths[95] = {
-    318, 401, 460, 838, 637, 951, 780, 275, 391, 391, 500, 838, 318, 361,  318, 337, 637, 637, 637,
-    637, 637, 637, 637, 637, 637, 637, 337, 337, 838, 838, 838, 557, 1016, 685, 687, 723, 771, 667,
-    611, 778, 752, 295, 500, 667, 558, 863, 749, 788, 667, 788, 723, 667,  611, 732, 685, 989, 686,
-    667, 686, 391, 337, 391, 838, 557, 500, 613, 635, 550, 635, 616, 353,  635, 634, 278, 278, 580,
-    278, 975, 634, 612, 635, 635, 412, 521, 393, 634, 592, 818, 592, 592,  525, 637, 337, 637, 838,
+// The advance of each printable ASCII character, from the space to the tilde, in 200ths of an
+// em, the larger of DejaVu Sans's and Liberation Sans's and rounded up; and of their bold faces.
+constexpr unsigned char regular_widths[95] = {
+    64,  81,  92,  168, 128, 191, 156, 55,  79,  79,  100, 168, 64,  73,  64,  68,  128, 128, 128,
+    128, 128, 128, 128, 128, 128, 128, 68,  68,  168, 168, 168, 112, 204, 137, 138, 145, 155, 134,
+    123, 156, 151, 59,  100, 134, 112, 173, 150, 158, 134, 158, 145, 134, 123, 147, 137, 198, 138,
+    134, 138, 79,  68,  79,  168, 112, 100, 123, 127, 110, 127, 124, 71,  127, 127, 56,  56,  116,
+    56,  195, 127, 123, 127, 127, 83,  105, 79,  127, 119, 164, 119, 119, 105, 128, 68,  128, 168,
 };
-constexpr unsigned short bold_widths[95] = {
-    349,  457, 521, 838, 696, 1002, 873, 307,  458, 458, 523, 838, 380, 416,  380, 366,
-    696,  696, 696, 696, 696, 696,  696, 696,  696, 696, 400, 400, 838, 838,  838, 611,
-    1000, 774, 763, 734, 831, 684,  684, 821,  837, 373, 557, 775, 638, 996,  837, 851,
-    733,  851, 771, 721, 683, 813,  774, 1104, 771, 725, 726, 458, 366, 458,  838, 557,
-    500,  675, 716, 593, 716, 679,  436, 716,  712, 343, 343, 666, 343, 1042, 712, 688,
-    716,  716, 494, 596, 479, 712,  652, 924,  646, 652, 583, 712, 366, 712,  838,
+constexpr unsigned char bold_widths[95] = {
+    70,  92,  105, 168, 140, 201, 175, 62,  92,  92,  105, 168, 76,  84,  76,  74,  140, 140, 140,
+    140, 140, 140, 140, 140, 140, 140, 80,  80,  168, 168, 168, 123, 200, 155, 153, 147, 167, 137,
+    137, 165, 168, 75,  112, 155, 128, 200, 168, 171, 147, 171, 155, 145, 137, 163, 155, 221, 155,
+    145, 146, 92,  74,  92,  168, 112, 100, 135, 144, 119, 144, 136, 88,  144, 143, 69,  69,  134,
+    69,  209, 143, 138, 144, 144, 99,  120, 96,  143, 131, 185, 130, 131, 117, 143, 74,  143, 168,
 };
 
 // Any other character, such as a letter of another script, a whole em: a byte that goes on a
 // character of UTF-8 takes nothing more.
-constexpr unsigned short other_width = 1000;
+constexpr unsigned char other_width = 200;
 
 } // namespace
 
 long long text_width(const std::string& text, font_t font) {
-    const unsigned short* widths = font.bold ? bold_widths : regular_widths;
-    long long thousandths = 0;
+    const unsigned char* widths = font.bold ? bold_widths : regular_widths;
+    long long parts = 0;
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
         bool printable = byte >= 0x20 && byte < 0x7f;
         bool continuing = (byte & 0xc0) == 0x80;
-        thousandths += printable ? widths[byte - 0x20] : continuing ? 0 : other_width;
+        parts += printable ? widths[byte - 0x20] : continuing ? 0 : other_width;
     }
     // Rounded up to a hundredth of a pixel.
-    return (thousandths * font.size + 999) / 1000;
+    return (parts * font.size + 199) / 200;
 }

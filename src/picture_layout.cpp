@@ -488,17 +488,17 @@ picture_layout_t layout_of(const picture_t& picture) {
     // The caption under the plot, its lines caption_line_height apart: the answer, then the
     // others. The picture is as wide as its widest line or the plot needs, and a line's room
     // below the last line's baseline.
+    layout.caption = caption_of(picture, layout.labels_left_out);
+    layout.answer_font = answer_font;
+    layout.caption_font = caption_font;
     point_t at = {caption_left, whole_pixels_down(layout.plot.bottom) + caption_first_baseline};
-    layout.caption.push_back({at, answer_font, picture.answer});
-    for (const std::string& line : caption_after_answer(picture, layout.labels_left_out)) {
-        at.y += caption_line_height;
-        layout.caption.push_back({at, caption_font, line});
-    }
     layout.width = whole_pixels_down(layout.plot.right) + right;
-    for (const caption_line_t& line : layout.caption) {
-        long long width = caption_left + text_width(line.text, line.font) + caption_left;
-        layout.width = std::max(layout.width, whole_pixels_down(width + 99));
+    for (std::size_t k = 0; k < layout.caption.size(); ++k) {
+        layout.caption_at.push_back(at);
+        long long width = text_width(layout.caption[k], k == 0 ? answer_font : caption_font);
+        layout.width = std::max(layout.width, whole_pixels_down(2 * caption_left + width + 99));
+        at.y += caption_line_height;
     }
-    layout.height = at.y + caption_line_height;
+    layout.height = at.y;
     return layout;
 }

@@ -17,13 +17,6 @@ struct tick_t {
     point_t label_at;
 };
 
-// A line of the caption, its baseline starting at `at`.
-struct caption_line_t {
-    point_t at;
-    font_t font;
-    std::string text;
-};
-
 struct picture_layout_t {
     long long width = 0;
     long long height = 0;
@@ -51,8 +44,12 @@ struct picture_layout_t {
     font_t label_font = {};
     std::vector<dot_label_t> labels;
     int labels_left_out = 0;
-    // The caption: the answer as printed, then the lines after it.
-    std::vector<caption_line_t> caption;
+    // The caption's lines, the answer as printed first, and where each one's baseline starts:
+    // the answer in answer_font, the others in caption_font.
+    std::vector<std::string> caption;
+    std::vector<point_t> caption_at;
+    font_t answer_font = {};
+    font_t caption_font = {};
     // What the picture shows, in words.
     std::string description;
 };

@@ -215,8 +215,8 @@ TEST(text_width, adds_the_widest_advance_of_each_character) {
         long long width;
     };
     const row_t rows[] = {
-        {"", caption_font, 0},      {"0", tick_font, 765},      {"W", answer_font, 1656},
-        {"W", caption_font, 1286},  {"1, 2", label_font, 2101}, {"\xc3\xa9", caption_font, 1300},
+        {"", caption_font, 0},      {"0", tick_font, 768},      {"W", answer_font, 1658},
+        {"W", caption_font, 1287},  {"1, 2", label_font, 2112}, {"\xc3\xa9", caption_font, 1300},
         {"\t", caption_font, 1300},
     };
     for (const row_t& row : rows) {

@@ -321,6 +321,26 @@ const picture_row rows[] = {
      "",
      {"-100", "0", "100"},
      {"-100", "0", "100", "200", "300", "400", "500", "600"}},
+    // At most 10 steps: the step of 2 that would frame these more closely takes 12.
+    {"at_most_ten_steps",
+     "1\n2\n20.46 0.04\n39.87 0.03\n0\n",
+     {{20.46f, 0.04f}, {39.87f, 0.03f}},
+     "2 dot(s) found.",
+     "counted",
+     {0, 1},
+     "",
+     {"15", "20", "25", "30", "35", "40", "45"},
+     {"-5", "0", "5"}},
+    // The shorter side takes the longer one's step, though a coarser one of its own would do.
+    {"the_longer_side_s_step",
+     "1\n2\n1.8 1.6\n0.4 4.2\n0\n",
+     {{1.8f, 1.6f}, {0.4f, 4.2f}},
+     "2 dot(s) found.",
+     "counted",
+     {0, 1},
+     "",
+     {"0", "0.5", "1", "1.5", "2"},
+     {"1.5", "2", "2.5", "3", "3.5", "4", "4.5"}},
     {"ten_on_one_spot",
      input_of(2, std::vector<dot>(10, {5, 5})),
      std::vector<dot>(10, {5, 5}),
@@ -477,7 +497,12 @@ TEST_P(drawn_picture, puts_each_dot_at_its_place_on_one_scale) {
     if (!row.dots.empty()) {
         auto [low_x, high_x] = span_of(row.dots, true);
         auto [low_y, high_y] = span_of(row.dots, false);
-        EXPECT_EQ(across_sets_the_scale(picture), high_x - low_x >= high_y - low_y);
+        // Where the spans differ in more than their last digits here.
+        long double wide = high_x - low_x;
+        long double high = high_y - low_y;
+        if (std::fabs(wide - high) > std::max(wide, high) * 1e-9) {
+            EXPECT_EQ(across_sets_the_scale(picture), wide > high);
+        }
     }
     // Positions are rounded to a hundredth of a pixel: the dots' from the top left corner, the
     // ticks' up from the bottom left one.
@@ -569,6 +594,7 @@ TEST_P(drawn_picture, fits_the_frame_to_the_data) {
         if (std::ldexp(lower, 24) >= largest && (room_below || !across)) {
             EXPECT_LE(length, held * 1.6) << low << " to " << high;
         }
+        EXPECT_GE(length, held * (1 - 1e-9)) << low << " to " << high;
         long double before = low - ticks.front().value;
         long double after = ticks.back().value - high;
         long double margin = std::max<long double>(step / 10, 8 / scale) * (1 - 1e-6);

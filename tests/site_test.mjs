@@ -194,8 +194,8 @@ function generatedDialogue(k) {
 }
 
 // The picture as a browser lays it out, in its own fonts: no label overlaps another, nor any dot,
-// and the caption fits the picture's width, which is no wider than it needs, in 100 generated
-// pictures.
+// nor a tick's number the next, and the caption fits the picture's width, which is no wider than
+// it needs, in 100 generated pictures.
 test("no label overlaps another label or a dot in 100 pictures, as the browser draws them",
      async () => {
          const folder = await mkdtemp(join(tmpdir(), "dots-pictures-"));
@@ -261,6 +261,16 @@ test("no label overlaps another label or a dot in 100 pictures, as the browser d
                      (element) => element.getBBox().x + element.getBBox().width));
                  if (font && width - reach > 24) {
                      found.push(`${k}: ${width - reach} pixels empty on the right of ${width}`);
+                 }
+                 // The ticks' numbers stand clear of each other, across and up.
+                 for (const axis of ["x-tick", "y-tick"]) {
+                     const ticks = [...holder.querySelectorAll(`text.${axis}`)];
+                     ticks.slice(1).forEach((tick, i) => {
+                         if (overlap(tick.getBBox(), ticks[i].getBBox())) {
+                             found.push(
+                                 `${k}: ${axis} ${tick.textContent} over ${ticks[i].textContent}`);
+                         }
+                     });
                  }
                  labels.forEach((label, i) => {
                      labels.slice(0, i)

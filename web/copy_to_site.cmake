@@ -5,9 +5,10 @@
 # change them, and every line's indentation: a line is left blank, so that a line that an error
 # names is the source's, and no string of the page's scripts runs across lines but the style of
 # a probe that measures a font, which indentation does not change. With drop=css_comments, the
-# comments of xterm.js's style and its runs of white space, its licence named in one line. With
-# drop=style_comments, the comments of the page's own style, which are for the people who change
-# it, as its scripts' are.
+# comments of xterm.js's style and the white space that does not change what it means, its
+# licence named in one line; with drop=style_comments, the same of the page's own style, whose
+# comments are for the people who change it, as its scripts' are; with drop=html_comments, the
+# comments of the page's markup, likewise.
 file(READ ${from} text)
 if(drop STREQUAL "source_map")
     string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*" "" text "${text}")
@@ -15,14 +16,22 @@ elseif(drop STREQUAL "comments")
     string(REGEX REPLACE "\n[ \t]*//[^\n]*" "\n" text "\n${text}")
     string(REGEX REPLACE "\n[ \t]+" "\n" text "${text}")
     string(SUBSTRING "${text}" 1 -1 text)
-elseif(drop STREQUAL "css_comments")
+elseif(drop STREQUAL "css_comments" OR drop STREQUAL "style_comments")
     string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" text "${text}")
     string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
-    set(text "/* xterm.js, under the MIT licence: xterm/LICENSE.txt */\n${text}\n")
-elseif(drop STREQUAL "style_comments")
-    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/\n?" "" text "${text}")
+    string(REGEX REPLACE " ?([{};,>]) ?" "\\1" text "${text}")
+    string(REGEX REPLACE ": " ":" text "${text}")
+    string(REGEX REPLACE ";}" "}" text "${text}")
+    if(drop STREQUAL "css_comments")
+        set(text "/* xterm.js, under the MIT licence: xterm/LICENSE.txt */\n${text}\n")
+    else()
+        set(text "${text}\n")
+    endif()
+elseif(drop STREQUAL "html_comments")
+    string(REGEX REPLACE "<!--([^-]|-[^-])*-->\n?" "" text "${text}")
 else()
     message(FATAL_ERROR
-            "copy_to_site.cmake: drop=source_map, comments, css_comments or style_comments")
+            "copy_to_site.cmake: drop=source_map, comments, css_comments, style_comments or "
+            "html_comments")
 endif()
 file(WRITE ${to} "${text}")

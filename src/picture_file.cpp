@@ -97,7 +97,7 @@ class svg_writer_t {
             out << "<line x1=\"" << px{layout.line[0].x} << "\" y1=\"" << px{layout.line[0].y}
                 << "\" x2=\"" << px{layout.line[1].x} << "\" y2=\"" << px{layout.line[1].y}
                 << "\" stroke=\"" << (pair ? chosen_colour : counted_colour) << "\" stroke-width=\""
-                << (pair ? "2" : "1.5") << "\" aria-hidden=\"true\"/>\n";
+                << px{layout.line_width} << "\" aria-hidden=\"true\"/>\n";
         }
         write_dots();
         write_labels();

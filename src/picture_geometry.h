@@ -43,6 +43,10 @@ constexpr font_t label_font = {1100, false};
 constexpr font_t answer_font = {1500, true};
 constexpr font_t caption_font = {1300, false};
 
+// Work 2's line between its pair, and work 1's line y = -x, a little thinner under the shading.
+constexpr long long pair_line_width = 200;
+constexpr long long minus_x_line_width = 150;
+
 // A dot's circle, and its outline, half of which lies outside it.
 constexpr long long dot_radius = 450;
 constexpr long long dot_outline = 150;

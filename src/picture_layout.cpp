@@ -477,8 +477,10 @@ picture_layout_t layout_of(const picture_t& picture) {
         line_t line(origin);
         layout.shade = shade_above(line, layout.plot);
         layout.line = line_across(line, layout.plot);
+        layout.line_width = minus_x_line_width;
     } else if (picture.work == picture_t::kind::pair_finder) {
         layout.line = line_between_the_pair(picture, layout.dots);
+        layout.line_width = pair_line_width;
     }
     layout.label_font = label_font;
     layout.labels =

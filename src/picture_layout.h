@@ -36,6 +36,7 @@ struct picture_layout_t {
     // plot; work 2's line between the pair. Empty where there is none.
     std::vector<point_t> shade;
     std::vector<point_t> line;
+    long long line_width = 0;
     // Each dot's centre, in the picture's order, and the size of every dot's circle.
     std::vector<point_t> dots;
     long long dot_radius = 0;

@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import {spawn} from "node:child_process";
 import {mkdtemp, readFile, rm} from "node:fs/promises";
 import {createServer} from "node:http";
+import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
 import {extname, join, resolve, sep} from "node:path";
 import {after, before, test} from "node:test";
@@ -432,4 +433,16 @@ export function session(kind = "chromium") {
             assert.deepEqual(state.record.errors, []);
         });
     return state;
+}
+
+// axe-core, pinned by the lock file, run inside the page as a script of the test's.
+export async function accessibilityFaults(page) {
+    const require = createRequire(import.meta.url);
+    if (!(await page.evaluate(() => "axe" in window))) {
+        await page.evaluate(await readFile(require.resolve("axe-core/axe.min.js"), "utf8"));
+    }
+    return page.evaluate(
+        async () => (await window.axe.run(document))
+                        .violations.map(
+                            (fault) => `${fault.id}: ${fault.nodes.map((node) => node.target)}`));
 }

@@ -7,11 +7,10 @@
 //
 //   DOTS_SITE=build-wasm/site DOTS_NATIVE=build/dots node tests/page_for_everyone_test.mjs
 import assert from "node:assert/strict";
-import {readFile} from "node:fs/promises";
-import {createRequire} from "node:module";
 import {test} from "node:test";
 
 import {
+    accessibilityFaults,
     ask,
     byKeys,
     columnsOf,
@@ -209,18 +208,6 @@ for (const way of deliveries) {
         }
         await page.close();
     });
-}
-
-// axe-core, pinned by the lock file, run inside the page as a script of the test's.
-async function accessibilityFaults(page) {
-    const require = createRequire(import.meta.url);
-    if (!(await page.evaluate(() => "axe" in window))) {
-        await page.evaluate(await readFile(require.resolve("axe-core/axe.min.js"), "utf8"));
-    }
-    return page.evaluate(
-        async () => (await window.axe.run(document))
-                        .violations.map(
-                            (fault) => `${fault.id}: ${fault.nodes.map((node) => node.target)}`));
 }
 
 for (const [name, viewport] of [["a desktop", DESKTOP], ["a phone", PHONE]]) {

@@ -15,6 +15,7 @@ import {dirname, join} from "node:path";
 import {test} from "node:test";
 
 import {
+    accessibilityFaults,
     ask,
     byKeys,
     columnsOf,
@@ -143,6 +144,9 @@ for (const [kind, browsing] of [["Chromium", chromium], ["Firefox", firefox]]) {
                 };
             });
             assert.ok(contrast(colours.text, colours.ground) >= 4.5, JSON.stringify(colours));
+            if (kind === "Chromium") {
+                assert.deepEqual(await accessibilityFaults(page), [], "a link cut short");
+            }
             if (shown === "13 of 20") {
                 const readme = await readFile(join(site, "..", "..", "README.md"), "utf8");
                 assert.ok(readme.includes(

@@ -309,12 +309,21 @@ frame_t frame_for(const std::vector<picture_t::dot_t>& dots) {
                             : spans.largest.is_zero()       ? fixed_point(2)
                                                             : spans.largest;
     exact_integer_t finest = spans.largest.floor_shifted_right(24);
-    const span_t& along = across_longer ? spans.across : spans.up;
-    axis_t longer = axis_for({along, least, fewest_longer_steps, finest, across_longer, nullptr});
-    const span_t& beside = across_longer ? spans.up : spans.across;
+    side_t along = {across_longer ? spans.across : spans.up,
+                    least,
+                    fewest_longer_steps,
+                    finest,
+                    across_longer,
+                    nullptr};
+    axis_t longer = axis_for(along);
     exact_integer_t quarter = longer.length().floor_shifted_right(least_side_shift);
-    axis_t other = axis_for(
-        {beside, std::max(least, quarter), fewest_other_steps, finest, !across_longer, &longer});
+    side_t beside = {across_longer ? spans.up : spans.across,
+                     std::max(least, quarter),
+                     fewest_other_steps,
+                     finest,
+                     !across_longer,
+                     &longer};
+    axis_t other = axis_for(beside);
     return across_longer ? frame_t{longer, other, true} : frame_t{other, longer, false};
 }
 

@@ -339,8 +339,11 @@ TEST(checker, holds_python_fairly_on_a_loaded_machine) {
         GTEST_SKIP() << "no python3";
     }
     std::vector<std::unique_ptr<child_process_t>> load;
+    // Each busy process ends once this test's process has, should the test be stopped before
+    // it ends them itself: each is in a session of its own, out of the reach of a stop that ends
+    // the test's process group.
     child_options_t busy;
-    busy.argv = {"/bin/sh", "-c", "while :; do :; done"};
+    busy.argv = {"/bin/sh", "-c", "while kill -0 $PPID 2>/dev/null; do :; done"};
     for (int k = 0; k < 2 * processor_count(); ++k) {
         load.push_back(std::make_unique<child_process_t>(busy));
     }

@@ -236,23 +236,22 @@ function alone(bytes) {
 // under it. The picture's file is closed once the answer is written, but the terminal takes what
 // it is given a moment later: the line is looked for once it has, and the page has been laid out.
 function showAnswer() {
-    terminal.write("", () => requestAnimationFrame(() => {
-                           const view =
-                               window.visualViewport ?? {offsetTop: 0, height: window.innerHeight};
-                           const buffer = terminal.buffer.active;
-                           const line = buffer.cursorY - (buffer.cursorX === 0 ? 1 : 0);
-                           const answer = rowAt(Math.max(0, line));
-                           if (!answer || picture.hidden) {
-                               return;
-                           }
-                           const above = answer.getBoundingClientRect().top - view.offsetTop - 8;
-                           const below = picture.getBoundingClientRect().bottom + 8 -
-                                         (view.offsetTop + view.height);
-                           const by = above < 0 ? above : Math.min(Math.max(below, 0), above);
-                           if (by !== 0) {
-                               window.scrollBy(0, by);
-                           }
-                       }));
+    terminal.write("", () => requestAnimationFrame(scrollToAnswer));
+}
+
+function scrollToAnswer() {
+    const view = window.visualViewport ?? {offsetTop: 0, height: window.innerHeight};
+    const buffer = terminal.buffer.active;
+    const answer = rowAt(Math.max(0, buffer.cursorY - (buffer.cursorX === 0 ? 1 : 0)));
+    if (!answer || picture.hidden) {
+        return;
+    }
+    const above = answer.getBoundingClientRect().top - view.offsetTop - 8;
+    const below = picture.getBoundingClientRect().bottom + 8 - (view.offsetTop + view.height);
+    const by = above < 0 ? above : Math.min(Math.max(below, 0), above);
+    if (by !== 0) {
+        window.scrollBy(0, by);
+    }
 }
 
 // "Copy link": the page's address with this run's entries, or the last run's, in the clipboard,

@@ -219,7 +219,7 @@ class svg_writer_t {
 
     void write_caption() {
         for (std::size_t k = 0; k < layout.caption.size(); ++k) {
-            const font_t& font = k == 0 ? layout.answer_font : layout.caption_font;
+            const font_t& font = caption_font_of(layout, k);
             out << "<text x=\"" << px{layout.caption_at[k].x} << "\" y=\""
                 << px{layout.caption_at[k].y} << "\" font-size=\"" << px{font.size} << '"'
                 << (font.bold ? " font-weight=\"bold\"" : "") << " fill=\"" << ink << "\">"

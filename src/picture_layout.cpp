@@ -291,11 +291,11 @@ spans_t spans_of(const std::vector<picture_t::dot_t>& dots) {
 }
 
 // The frame of the dots: the side they spread farther along first, whose length sets the scale,
-// then the other, a quarter of it long at least. Dots all on one spot take a frame
-// about as long as the spot's largest coordinate, so that the ticks show where it lies, and no dots
-// -1 to 1 in steps of 0.5. No step is finer than 2^-24 of the largest coordinate, where floats lie
-// farther apart than that: so no tick lies much more than 2^24 steps from 0, and its label is no
-// longer than the float's own digits, however near each other dots far from 0 lie.
+// then the other, a quarter of it long at least. Dots all on one spot take a frame about as long
+// as the spot's largest coordinate, so that the ticks show where it lies, and no dots -1 to 1 in
+// steps of 0.5. No step is finer than 2^-24 of the largest coordinate, where floats lie farther
+// apart than that: so no tick lies much more than 2^24 steps from 0, and its label is no longer
+// than the float's own digits, however near each other dots far from 0 lie.
 frame_t frame_for(const std::vector<picture_t::dot_t>& dots) {
     if (dots.empty()) {
         axis_t axis{step_of(5, -1), -2, 4};
@@ -506,7 +506,7 @@ picture_layout_t layout_of(const picture_t& picture) {
     layout.width = whole_pixels_down(layout.plot.right) + right;
     for (std::size_t k = 0; k < layout.caption.size(); ++k) {
         layout.caption_at.push_back(at);
-        long long width = text_width(layout.caption[k], k == 0 ? answer_font : caption_font);
+        long long width = text_width(layout.caption[k], caption_font_of(layout, k));
         layout.width = std::max(layout.width, whole_pixels_down(2 * caption_left + width + 99));
         at.y += caption_line_height;
     }

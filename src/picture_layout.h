@@ -55,4 +55,9 @@ struct picture_layout_t {
     std::string description;
 };
 
+// The font of the caption's line `k`: the answer's for the first, the caption's for the rest.
+inline const font_t& caption_font_of(const picture_layout_t& layout, std::size_t k) {
+    return k == 0 ? layout.answer_font : layout.caption_font;
+}
+
 picture_layout_t layout_of(const picture_t& picture);

@@ -426,6 +426,15 @@ double scale_of(const picture_read& picture) {
     return 480 / (ticks.back().value - ticks[0].value);
 }
 
+// The largest magnitude of a row's coordinates.
+float largest_coordinate(const std::vector<dot>& dots) {
+    float largest = 0;
+    for (const dot& d : dots) {
+        largest = std::max({largest, std::fabs(d.x), std::fabs(d.y)});
+    }
+    return largest;
+}
+
 // A row's dots along one axis: the lowest and highest coordinate.
 std::pair<long double, long double> span_of(const std::vector<dot>& dots, bool across) {
     long double low = across ? dots[0].x : dots[0].y;
@@ -533,10 +542,7 @@ TEST_P(drawn_picture, puts_each_dot_at_its_place_on_one_scale) {
 // the largest coordinate, where floats lie farther apart; the shorter side takes the longer's
 // step where that frames its dots closely enough (below).
 TEST_P(drawn_picture, takes_a_round_step_on_each_axis) {
-    float largest = 0;
-    for (const dot& d : row.dots) {
-        largest = std::max({largest, std::fabs(d.x), std::fabs(d.y)});
-    }
+    float largest = largest_coordinate(row.dots);
     for (const std::vector<svg_tick>* ticks : {&picture.across, &picture.up}) {
         double step = step_of(*ticks);
         double leading = step / std::pow(10.0, std::floor(std::log10(step)));
@@ -565,11 +571,10 @@ TEST_P(drawn_picture, fits_the_frame_to_the_data) {
     }
     double scale = scale_of(picture);
     bool one_spot = true;
-    float largest = 0;
     for (const dot& d : row.dots) {
         one_spot = one_spot && d.x == row.dots[0].x && d.y == row.dots[0].y;
-        largest = std::max({largest, std::fabs(d.x), std::fabs(d.y)});
     }
+    float largest = largest_coordinate(row.dots);
     for (bool across : {true, false}) {
         SCOPED_TRACE(across ? "across" : "up");
         const std::vector<svg_tick>& ticks = across ? picture.across : picture.up;

@@ -101,6 +101,11 @@ sigset_t ending_signal_set() {
     return set;
 }
 
+// How often the memory and the processes of a program are looked at, where they are watched: a
+// program that takes memory as fast as it can has taken a few hundred megabytes more by the next
+// look, and a look costs a few microseconds a process.
+constexpr int watch_period_ms = 20;
+
 int millis_until(child_process_t::clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - child_process_t::clock::now());
@@ -157,8 +162,8 @@ std::string terminal_name(int master) {
 #endif
 }
 
-// Why execve refused `path`. A script found whose #! line names an interpreter that is not there
-// fails as if the script were missing: the interpreter is named, rather than that.
+} // namespace
+
 std::string why_not_run(const std::string& path, int error) {
     std::string why = std::strerror(error);
     if (error != ENOENT) {
@@ -177,6 +182,8 @@ std::string why_not_run(const std::string& path, int error) {
     return "its interpreter '" + first.substr(start, end - start) +
            "', named by its #! line: " + why;
 }
+
+namespace {
 
 std::vector<char*> pointers_to(std::vector<std::string>& words) {
     std::vector<char*> pointers;
@@ -200,10 +207,13 @@ struct child_setup_t {
     int out;
     int err;
     int report;
+    // What becomes its descriptor 3, or -1.
+    int third;
 
-    [[noreturn]] void fail() const {
+    // Tells the parent why on `told_on`: the report, wherever it is now.
+    [[noreturn]] static void fail(int told_on) {
         int why = errno;
-        ssize_t told = write(report, &why, sizeof why);
+        ssize_t told = write(told_on, &why, sizeof why);
         static_cast<void>(told);
         _exit(127);
     }
@@ -218,37 +228,55 @@ struct child_setup_t {
         // A session and process group of its own, so that a stop reaches all it started, and, on
         // a terminal, that terminal as its controlling one, as a shell gives.
         if (setsid() < 0) {
-            fail();
+            fail(report);
         }
         int in_fd = in;
         int out_fd = out;
         if (terminal != nullptr) {
             int slave = open(terminal, O_RDWR);
             if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) < 0) {
-                fail();
+                fail(report);
             }
             in_fd = slave;
             out_fd = slave;
         }
         if (dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err < 0 ? out_fd : err, 2) < 0) {
-            fail();
+            fail(report);
         }
-        // The program starts with 0, 1 and 2 alone: not the terminal's own descriptor, now that
-        // they are it, nor what dots-check's caller left open to it. The report stays to tell
-        // a failed exec, and closes on a good one.
-        close_all_but(report);
+        // The report is moved out of the way of descriptor 3 first, where it is there; both ends
+        // are made close-on-exec as they are made, and a dup2 onto itself would keep that.
+        int told_on = report;
+        int first_closed = 3;
+        if (third >= 0) {
+            if (told_on == 3 && (told_on = fcntl(report, F_DUPFD_CLOEXEC, 4)) < 0) {
+                fail(report);
+            }
+            if ((third == 3 ? fcntl(3, F_SETFD, 0) : dup2(third, 3)) < 0) {
+                fail(told_on);
+            }
+            first_closed = 4;
+        }
+        // The program starts with 0, 1 and 2 alone (and 3, where it is given one): not the
+        // terminal's own descriptor, now that they are it, nor what dots-check's caller left open
+        // to it. The report stays to tell a failed exec, and closes on a good one.
+        close_all_but(first_closed, told_on);
+        if (!options->folder.empty() && chdir(options->folder.c_str()) != 0) {
+            fail(told_on);
+        }
         if (options->input_non_blocking) {
             static_cast<void>(set_nonblocking(0));
         }
         limit(RLIMIT_CPU, static_cast<rlim_t>(options->limits.cpu_seconds));
-        limit(RLIMIT_DATA, static_cast<rlim_t>(options->limits.memory_bytes));
+        if (!options->limits.memory_watched) {
+            limit(RLIMIT_DATA, static_cast<rlim_t>(options->limits.memory_bytes));
+        }
         limit(RLIMIT_FSIZE, static_cast<rlim_t>(options->limits.file_bytes));
         if (options->limits.no_core) {
             rlimit none = {0, 0};
             setrlimit(RLIMIT_CORE, &none);
         }
         execve(path, argv, envp);
-        fail();
+        fail(told_on);
     }
 
     // Starts the child, which sets up its descriptors, session and limits and starts the
@@ -269,8 +297,7 @@ struct child_setup_t {
         return child;
     }
 
-    static void close_all_but(int kept) {
-        int first = 3;
+    static void close_all_but(int first, int kept) {
 #if defined(__linux__) && defined(SYS_close_range)
         // The two ranges around the one kept; a kernel older than close_range takes the loop.
         auto close_range = [](int from, int to) {
@@ -451,6 +478,18 @@ ends_t pipe_ends(const child_options_t& options) {
 pid_t start_program(const child_options_t& options, const std::string& path, const ends_t& ends,
                     int& exec_error) {
     channel_t report = channel(false);
+    // What the program is to find on descriptor 3, whole in the pipe before it starts: a few
+    // arguments, well within what a pipe holds.
+    channel_t third;
+    if (!options.descriptor_3_text.empty()) {
+        third = channel(false);
+        const std::string& text = options.descriptor_3_text;
+        if (write(third.writing.get(), text.data(), text.size()) !=
+            static_cast<ssize_t>(text.size())) {
+            throw system_failure("cannot give the program its arguments");
+        }
+        third.writing.reset();
+    }
     std::vector<std::string> words = options.argv;
     std::vector<char*> argv = pointers_to(words);
     std::vector<std::string> environment = environment_with(options.environment);
@@ -463,7 +502,8 @@ pid_t start_program(const child_options_t& options, const std::string& path, con
                         ends.input.get(),
                         ends.output.get(),
                         ends.errors.get(),
-                        report.writing.get()};
+                        report.writing.get(),
+                        third.reading ? third.reading.get() : -1};
     pid_t pid = -1;
     {
         std::lock_guard<std::mutex> lock(programs_lock);
@@ -586,6 +626,38 @@ process_stat_t stat_of(const std::string& process) {
     stat.cpu_seconds = (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
     return stat;
 }
+
+// The processes of the program's tree, from its first one down, and the memory they hold
+// resident: shared memory is counted in each process that maps it, which errs on the side of
+// the limit.
+struct census_t {
+    int processes = 0;
+    long long resident_bytes = 0;
+};
+
+census_t census_of(pid_t first) {
+    census_t census;
+    static const long page = sysconf(_SC_PAGESIZE);
+    std::vector<std::string> processes = {std::to_string(first)};
+    // Bounded, so that a fork bomb does not hold its caller here.
+    for (std::size_t k = 0; k < processes.size() && processes.size() < 4096; ++k) {
+        std::istringstream children(
+            first_line_of("/proc/" + processes[k] + "/task/" + processes[k] + "/children"));
+        for (std::string child; children >> child;) {
+            processes.push_back(child);
+        }
+    }
+    for (const std::string& process : processes) {
+        std::istringstream pages(first_line_of("/proc/" + process + "/statm"));
+        long long size = 0;
+        long long resident = 0;
+        if (pages >> size >> resident) {
+            ++census.processes;
+            census.resident_bytes += resident * page;
+        }
+    }
+    return census;
+}
 #endif
 
 std::vector<pid_t> orphans() {
@@ -676,6 +748,30 @@ int end_what_programs_left() {
     return end_orphans();
 }
 
+void run_held_to(int processes, char* argv[]) {
+    rlimit bound = {static_cast<rlim_t>(processes), static_cast<rlim_t>(processes)};
+    if (processes > 0) {
+        setrlimit(RLIMIT_NPROC, &bound);
+    }
+    execve(argv[0], argv, environ);
+    std::string told = "dots-check: cannot run: " + why_not_run(argv[0], errno) + "\n";
+    ssize_t written = write(2, told.data(), told.size());
+    static_cast<void>(written);
+    _exit(127);
+}
+
+std::string own_path() {
+#if defined(__linux__)
+    char path[4096];
+    ssize_t size = readlink("/proc/self/exe", path, sizeof path);
+    return size > 0 && size < static_cast<ssize_t>(sizeof path)
+               ? std::string(path, static_cast<std::size_t>(size))
+               : "";
+#else
+    return "";
+#endif
+}
+
 int processor_count() {
 #if defined(__linux__)
     // The processors this process may run on, which a container or taskset may make fewer than
@@ -713,7 +809,9 @@ std::string without_crlf(const std::string& text) {
 
 child_process_t::child_process_t(const child_options_t& options)
     : on_terminal(options.console == console_kind::terminal), output_limit(options.output_limit),
-      errors_limit(options.errors_limit) {
+      errors_limit(options.errors_limit), watched(options.limits),
+      wrapped(options.status_of_a_wrapper), next_watch(clock::now()),
+      keep_writes(options.output_by_write) {
     std::string why;
     std::string path = program_path(options.argv.empty() ? "" : options.argv[0], why);
     if (path.empty()) {
@@ -823,7 +921,9 @@ void child_process_t::take(int& fd, std::string& text, std::size_t limit, bool i
         auto size = static_cast<std::size_t>(got);
         if (is_output) {
             text.append(buffer, size);
-            writes_to_output.emplace_back(buffer, size);
+            if (keep_writes) {
+                writes_to_output.emplace_back(buffer, size);
+            }
             if (text.size() > limit) {
                 past_limit = true;
                 stop();
@@ -854,9 +954,13 @@ void child_process_t::reap(bool wait) {
             running_programs.erase(pid);
         }
         reaped = true;
-        peak_kib = usage.ru_maxrss;
+        note_peak(usage.ru_maxrss);
         status = WIFEXITED(how) ? WEXITSTATUS(how) : -1;
         ending_signal = WIFSIGNALED(how) ? WTERMSIG(how) : 0;
+        if (wrapped && status > 128 && status < 128 + 65) {
+            ending_signal = status - 128;
+            status = -1;
+        }
         close_fd(exit_fd);
         // What it left unread is counted now. The end of the terminal kept here then goes, so
         // that the terminal's output ends as the program's last holder of it does.
@@ -884,6 +988,7 @@ bool child_process_t::pump(clock::time_point deadline, const std::function<bool(
         if (exit_fd < 0) {
             reap(false);
         }
+        watch_limits();
         if (reaped && from_child < 0 && errors_from_child < 0 &&
             (to_child < 0 || sent == pending.size())) {
             // Ended, and all it wrote read: nothing more can come.
@@ -893,8 +998,12 @@ bool child_process_t::pump(clock::time_point deadline, const std::function<bool(
         if (wait == 0) {
             return false;
         }
-        // Without a pidfd, the program's end is looked for every few milliseconds.
+        // Without a pidfd, the program's end is looked for every few milliseconds, and its memory
+        // and processes, where they are watched, every few dozen.
         int timeout = exit_fd >= 0 || reaped ? wait : std::min(wait, 5);
+        if (!reaped && (watched.memory_watched || watched.processes > 0)) {
+            timeout = std::min(timeout, watch_period_ms);
+        }
         if (serve(timeout, false) < 0) {
             return false;
         }
@@ -943,6 +1052,22 @@ void child_process_t::take_what_has_come() {
             return;
         }
     }
+}
+
+void child_process_t::watch_limits() {
+#if defined(__linux__)
+    bool memory = watched.memory_watched && watched.memory_bytes > 0;
+    if (reaped || pid <= 0 || (!memory && watched.processes <= 0) || clock::now() < next_watch) {
+        return;
+    }
+    next_watch = clock::now() + std::chrono::milliseconds(watch_period_ms);
+    census_t census = census_of(pid);
+    past_memory = memory && census.resident_bytes > watched.memory_bytes;
+    past_processes = watched.processes > 0 && census.processes > watched.processes;
+    if (past_memory || past_processes) {
+        stop();
+    }
+#endif
 }
 
 bool child_process_t::wait_for_end(clock::time_point deadline) {
@@ -1015,8 +1140,37 @@ void child_process_t::stop() {
         kill(-pid, SIGKILL);
         kill(pid, SIGKILL);
         reap(true);
+        reap_the_group();
     } else if (pid > 0 && kill(-pid, SIGKILL) == 0) {
-        // The program has ended and been reaped: whatever took the signal, it started.
-        group_outlived = true;
+        // The program has ended and been reaped: whatever took the signal, it started; but for
+        // a wrapper such as bwrap, which ends as soon as its program has, while its own process
+        // in the box is still on its way out (what the program left there ends with the box).
+        group_outlived = !wrapped;
+        reap_the_group();
+    }
+}
+
+void child_process_t::reap_the_group() {
+    // What of the group was handed to this process, the subreaper, as the parents above it went:
+    // reaped once the signal to the group has ended it, so that it is not taken for what
+    // programs left behind at the end of the run.
+    for (;;) {
+        rusage usage{};
+        if (wait4(-pid, nullptr, 0, &usage) > 0) {
+            note_peak(usage.ru_maxrss);
+        } else if (errno != EINTR) {
+            return;
+        }
+    }
+}
+
+void child_process_t::note_peak(long kib) {
+    peak_kib = std::max(peak_kib, kib);
+    // A program that ended between two looks at its memory may have held more at its peak, as
+    // the system counts it for its largest process: bwrap's own process in the box, handed here
+    // as bwrap ends, counts the program's.
+    if (watched.memory_watched && watched.memory_bytes > 0 &&
+        peak_kib * 1024LL > watched.memory_bytes) {
+        past_memory = true;
     }
 }

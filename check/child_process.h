@@ -26,6 +26,12 @@ struct child_limits_t {
     long long file_bytes = 0;
     // No core file of a crash, which could fill the disk of a machine that grades forty programs.
     bool no_core = false;
+    // The memory as the resident memory of all the program's processes, shared memory and stack
+    // included, watched as it runs, rather than as a limit on each one's data: a limit on address
+    // space fails a JVM, which reserves far more than it uses, and misses shared memory.
+    bool memory_watched = false;
+    // Stopped once it has more processes than this at once, where the system tells (Linux).
+    int processes = 0;
 };
 
 struct child_options_t {
@@ -38,6 +44,8 @@ struct child_options_t {
     // On a terminal, standard error to the terminal too, as a shell gives it; else it is apart,
     // and captured, as it is over pipes.
     bool errors_to_terminal = false;
+    // The folder it starts in; this process's own where empty.
+    std::string folder;
     // Standard input from this file, or standard output to it, in place of a pipe.
     std::string input_file;
     std::string output_file;
@@ -52,6 +60,12 @@ struct child_options_t {
     // Keeps the reading end of the program's input too, so that what it left unread can be told
     // once it has ended (unread_input). Writes to it then never fail for want of a reader.
     bool watch_unread_input = false;
+    // Text that the program finds on its descriptor 3, written whole before it starts, as bwrap
+    // takes its arguments with --args 3, out of sight of its own command line; none where empty.
+    std::string descriptor_3_text;
+    // The program runs under a wrapper that ends as it does, with 128 + N where signal N ended it,
+    // as bwrap does: such a status is told as that signal.
+    bool status_of_a_wrapper = false;
     // Each NAME=VALUE in place of NAME in the environment, or added to it.
     std::vector<std::string> environment;
     child_limits_t limits;
@@ -143,6 +157,13 @@ class child_process_t {
     bool output_past_limit() const {
         return past_limit;
     }
+    // Whether it was stopped for its memory, or its processes, past their limits.
+    bool memory_past_limit() const {
+        return past_memory;
+    }
+    bool processes_past_limit() const {
+        return past_processes;
+    }
 
     const std::string& output() const {
         return out_text;
@@ -168,6 +189,10 @@ class child_process_t {
     void write_some();
     void reap(bool wait);
     void close_fd(int& fd);
+    // Stops the program where its processes hold more memory, or are more, than it may have.
+    void watch_limits();
+    void reap_the_group();
+    void note_peak(long kib);
 
     bool on_terminal;
     pid_t pid = -1;
@@ -188,6 +213,12 @@ class child_process_t {
     std::size_t output_limit;
     std::size_t errors_limit;
     bool past_limit = false;
+    child_limits_t watched;
+    bool wrapped;
+    clock::time_point next_watch;
+    bool past_memory = false;
+    bool past_processes = false;
+    bool keep_writes;
     std::vector<std::string> writes_to_output;
     int writes_to_errors = 0;
     bool reaped = false;
@@ -201,6 +232,19 @@ class child_process_t {
 // The path that execvp would run for `name`, or empty where there is none, with the reason in
 // `why`, such as "No such file or directory" or "Permission denied".
 std::string program_path(const std::string& name, std::string& why);
+
+// Why execve refused `path` with `error`, such as "Exec format error". A script whose #! line
+// names an interpreter that is not there fails as if the script were missing: the interpreter is
+// named, rather than that.
+std::string why_not_run(const std::string& path, int error);
+
+// Runs `argv` in place of this process, held to at most `processes` processes and threads of its
+// user at once, as a launcher within a box does, where only the box's own count towards it. Where
+// it cannot be run, says why on standard error, "dots-check: cannot run: WHY", and exits 127.
+[[noreturn]] void run_held_to(int processes, char* argv[]);
+
+// The path of this program, where the system tells it (Linux); else empty.
+std::string own_path();
 
 // The name of a signal, such as "SIGSEGV", or "signal 40".
 std::string signal_name(int number);

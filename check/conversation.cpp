@@ -59,13 +59,15 @@ class conversation_t {
             prompt_on_errors(shown.size());
         }
         look();
-        record.output = shown;
+        record.output = std::move(shown);
         record.errors = errors_apart();
         record.exit_status = child.exit_status();
         record.signal = child.signal();
         record.output_past_limit = child.output_past_limit();
+        record.memory_past_limit = child.memory_past_limit();
+        record.processes_past_limit = child.processes_past_limit();
+        told_by_the_box();
         record.unread_input = child.unread_input();
-        record.peak_memory_kib = child.peak_memory_kib();
         record.seconds = std::chrono::duration<double>(clock::now() - started).count();
         return record;
     }
@@ -73,14 +75,28 @@ class conversation_t {
   private:
     static child_options_t options_for(const settings_t& settings, console_kind console) {
         child_options_t options;
-        options.argv = settings.program;
+        options.argv = settings.box.command;
+        options.argv.insert(options.argv.end(), settings.program.begin(), settings.program.end());
+        options.descriptor_3_text = settings.box.arguments;
+        options.status_of_a_wrapper = !settings.box.command.empty();
         options.console = console;
         options.plain_terminal = true;
         options.watch_unread_input = true;
-        options.limits = {60, settings.memory, 64LL << 20, true};
+        options.limits = {60, settings.memory, 64LL << 20, true, true, settings.processes};
         options.output_limit = settings.max_output;
         options.errors_limit = 64 << 10;
         return options;
+    }
+
+    // A program that the box could not start is told as one that could not be run: dots-check
+    // starts it there, and says why on standard error, before the program writes anything.
+    void told_by_the_box() {
+        const std::string told = "dots-check: cannot run: ";
+        const std::string& errors = record.errors;
+        if (!settings.box.command.empty() && record.output.empty() && record.ended &&
+            record.exit_status == 127 && errors.compare(0, told.size(), told) == 0) {
+            record.start_error = errors.substr(told.size(), errors.find('\n') - told.size());
+        }
     }
 
     // Once the program has gone wrong, what it writes without waiting for input is kept too, for
@@ -339,8 +355,25 @@ std::string transcript_of(const record_t& record) {
     std::size_t from = 0;
     for (const sent_entry_t& entry : record.sent) {
         std::size_t at = std::min(entry.at, record.output.size());
-        shown += record.output.substr(from, at - from) + entry.text + "\n";
+        shown += safe_on_a_terminal(record.output.substr(from, at - from)) +
+                 safe_on_a_terminal(entry.text) + "\n";
         from = at;
     }
-    return shown + record.output.substr(from);
+    return shown + safe_on_a_terminal(record.output.substr(from));
+}
+
+std::string safe_on_a_terminal(const std::string& text) {
+    const char hex[] = "0123456789abcdef";
+    std::string shown;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '\n' || c == '\t' || (byte >= 0x20 && byte < 0x7f)) {
+            shown += c;
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else {
+            shown += std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+        }
+    }
+    return shown;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "box.h"
 #include "cases.h"
 #include "child_process.h"
 #include "expected.h"
@@ -22,6 +23,10 @@ struct settings_t {
     double timeout = 2;
     long long memory = 512LL << 20;
     std::size_t max_output = 1 << 20;
+    // The most processes and threads it may have at once, and the box it runs in, where it has
+    // one: `program` is then as the box is given it (boxed_program).
+    int processes = 64;
+    box_t box;
     // \r\n taken as \n in what the program writes.
     bool crlf = false;
     // The program let go on after a difference, each entry sent as its prompt comes or the wait
@@ -55,6 +60,9 @@ enum class hang_t {
 struct record_t {
     // Why the program could not be run at all, if it could not; the rest is then empty.
     std::string start_error;
+    // Whether the case was held at all: it is not where its group's first cases hung, and the
+    // rest is then empty.
+    bool held = true;
     // What it wrote, as compared: without \r before \n where --crlf asks so, and, on a terminal,
     // with the prompts it wrote to standard error where a person at it sees them.
     std::string output;
@@ -74,16 +82,18 @@ struct record_t {
     int exit_status = 0;
     int signal = 0;
     bool output_past_limit = false;
+    // Or stopped for the memory its processes held, or for how many they were.
+    bool memory_past_limit = false;
+    bool processes_past_limit = false;
     hang_t hang = hang_t::none;
     // Whether, after a difference, it was waited for until it had run or slept a while without
     // writing, rather than until it read or ended.
     bool waited_out = false;
     // The wall time it had to end after its last entry, in seconds.
     double limit = 0;
-    // Bytes of its input it had not read when it ended, its peak memory, and whether processes
-    // it started ran on after it and were stopped with its group.
+    // Bytes of its input it had not read when it ended, and whether processes it started ran on
+    // after it and were stopped with its group.
     long unread_input = 0;
-    long peak_memory_kib = 0;
     bool left_running = false;
     double seconds = 0;
 };
@@ -92,5 +102,11 @@ record_t converse(const case_t& dialogue, const expected_t& expected, const sett
                   console_kind console);
 
 // The transcript of a conversation as a terminal would show it: each entry after what the
-// program had written when it went, with its line end.
+// program had written when it went, with its line end; safe on a terminal.
 std::string transcript_of(const record_t& record);
+
+// A program's text as it may go to a person's terminal: its lines and tabs as they are, and every
+// other byte outside printable ASCII as \xhh (a carriage return as \r), so that what it writes
+// can neither move the cursor, nor set the terminal's title or clipboard, nor write over a line
+// of the report.
+std::string safe_on_a_terminal(const std::string& text);

@@ -34,6 +34,9 @@ const char usage[] =
     "  --memory SIZE    the most memory PROGRAM may take, such as 256M, or 0 for no\n"
     "                   limit (512M)\n"
     "  --max-output SIZE  the most PROGRAM may write to standard output (1M)\n"
+    "  --disk SIZE      the most PROGRAM may write to files, all together (64M)\n"
+    "  --processes N    the most processes and threads PROGRAM may have at once (64)\n"
+    "  --no-box         run PROGRAM without a box, with the limits alone\n"
     "  --jobs N         how many cases to hold at once (the processors)\n"
     "  --crlf           take \\r\\n for \\n, as a program built for Windows writes\n"
     "  --all            show every failure in full, not the first of each group\n"
@@ -58,8 +61,9 @@ const char usage[] =
     "  1  a case failed\n"
     "  2  a usage error, or PROGRAM cannot be run at all\n"
     "\n"
-    "These are limits, not a sandbox: see the manual for running a program that\n"
-    "is not trusted. Full documentation: man dots-check\n";
+    "Each run of PROGRAM is held in a box of its own, made by bubblewrap (bwrap),\n"
+    "where it sees no other process, no network and no file it may change but its\n"
+    "own. Full documentation: man dots-check\n";
 
 [[noreturn]] void refuse(const std::string& problem) {
     std::cerr << "dots-check: " << problem << "\nTry 'dots-check --help' for more information.\n";
@@ -178,6 +182,16 @@ constexpr option_t options[] = {
      [](request_t& request, const std::string& value) {
          request.settings.memory = size_of("--memory", value, 0);
      }},
+    {"--disk", true,
+     [](request_t& request, const std::string& value) {
+         request.disk = size_of("--disk", value, 1LL << 20);
+     }},
+    {"--processes", true,
+     [](request_t& request, const std::string& value) {
+         request.settings.processes =
+             static_cast<int>(std::min(number_of("--processes", value, 1), 100000LL));
+     }},
+    {"--no-box", false, [](request_t& request, const std::string&) { request.box = false; }},
     {"--max-output", true,
      [](request_t& request, const std::string& value) {
          request.settings.max_output = static_cast<std::size_t>(size_of("--max-output", value, 1));
@@ -279,6 +293,10 @@ request_t read_arguments(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Within a program's box, dots-check starts it: --in-box PROCESSES -- PROGRAM [ARGUMENT]...
+    if (argc > 4 && std::string(argv[1]) == "--in-box" && std::string(argv[3]) == "--") {
+        run_held_to(std::atoi(argv[2]), argv + 4);
+    }
     end_programs_on_signals();
     return run_checks(read_arguments(argc, argv));
 }

@@ -189,7 +189,8 @@ std::string heading(const run_t& run) {
         consoles += console == console_kind::pipes ? "over pipes" : "on a terminal";
     }
     return "dots-check " + run.version + ": " + command_of(run.program) + " against dots, seed " +
-           std::to_string(run.seed) + ", " + consoles;
+           std::to_string(run.seed) + ", " + consoles +
+           (run.unboxed.empty() ? "" : ", without a box (" + run.unboxed + ")");
 }
 
 namespace {
@@ -502,10 +503,12 @@ std::string junit_properties(const run_t& run, const std::string& points) {
     for (console_kind console : run.consoles) {
         consoles += (consoles.empty() ? "" : " ") + std::string(name_of(console));
     }
-    std::vector<std::pair<std::string, std::string>> shown = {{"dots-check", run.version},
-                                                              {"program", command_of(run.program)},
-                                                              {"seed", std::to_string(run.seed)},
-                                                              {"consoles", consoles}};
+    std::vector<std::pair<std::string, std::string>> shown = {
+        {"dots-check", run.version},
+        {"program", command_of(run.program)},
+        {"seed", std::to_string(run.seed)},
+        {"consoles", consoles},
+        {"box", run.unboxed.empty() ? "bubblewrap" : "none: " + run.unboxed}};
     for (const std::string& mistake : named(run)) {
         shown.emplace_back("likely mistake", mistake);
     }

@@ -37,6 +37,8 @@ struct run_t {
     std::string options;
     // What the run itself has to tell, such as processes a program left running.
     std::vector<std::string> notes;
+    // Why the program ran without a box, where it did: "--no-box", or what is missing.
+    std::string unboxed;
     // The likely mistakes of a failing program, where one explains it; or the fixed text it writes
     // otherwise, and how: "\"Dots not found.\" is written \"No dots.\"".
     std::vector<const mistake_t*> mistakes;
@@ -96,5 +98,5 @@ std::string summary_header();
 std::string summary_row(const run_t& run, const std::vector<outcome_t>& outcomes, double seconds);
 
 // The line that names the run: "dots-check 1.6.0: ./a.out against dots, seed 1, over pipes and
-// on a terminal".
+// on a terminal", and ", without a box (WHY)" where it ran without one.
 std::string heading(const run_t& run);

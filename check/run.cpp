@@ -15,9 +15,11 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -136,11 +138,91 @@ bool save_cases(const std::string& folder, const std::vector<case_t>& cases,
     return true;
 }
 
-// Holds every case on every console, `jobs` at a time, the outcomes in case order.
+// The box a program is held in: out of its sight, the folder dots-check was started in, where a
+// teacher's files most often are, and the folders of the reports and cases it writes.
+box_plan_t box_plan_of(const request_t& request) {
+    box_plan_t plan;
+    plan.disk_bytes = request.disk;
+    plan.processes = request.settings.processes;
+    std::error_code unknown;
+    plan.hidden.push_back(std::filesystem::current_path(unknown).string());
+    for (const std::string& file : {request.junit, request.gradescope, request.summary}) {
+        if (!file.empty()) {
+            plan.hidden.push_back(std::filesystem::absolute(file, unknown).parent_path().string());
+        }
+    }
+    if (!request.save.empty()) {
+        plan.hidden.push_back(std::filesystem::absolute(request.save, unknown).string());
+    }
+    return plan;
+}
+
+// The settings a case is held with: the program as its box is given it, where it has one.
+settings_t settings_of(const request_t& request) {
+    settings_t settings = request.settings;
+    settings.program =
+        settings.box.command.empty() ? request.program : boxed_program(request.program);
+    return settings;
+}
+
+// Holds the outcomes at `chosen`, `jobs` at a time. Where the system will not start one more
+// thread or program at once (no descriptor, process or memory left), the case goes back to wait
+// and its worker stops: the others go on, fewer at once, and what is left is held here, one at
+// a time, once what programs left behind has been ended. A case that cannot be held even then
+// ends the run, with the reason.
+void hold_at_once(const std::vector<std::size_t>& chosen, int jobs,
+                  const std::function<void(std::size_t)>& hold) {
+    std::mutex lock;
+    std::deque<std::size_t> waiting(chosen.begin(), chosen.end());
+    auto next = [&](std::size_t& k) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (waiting.empty()) {
+            return false;
+        }
+        k = waiting.front();
+        waiting.pop_front();
+        return true;
+    };
+    auto work = [&] {
+        for (std::size_t k = 0; next(k);) {
+            try {
+                hold(k);
+            } catch (const std::exception&) {
+                std::lock_guard<std::mutex> guard(lock);
+                waiting.push_front(k);
+                return;
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(jobs));
+    for (int k = 0; k < jobs && k < static_cast<int>(chosen.size()); ++k) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no thread to be had: fewer at once
+        }
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (std::size_t k = 0; next(k);) {
+        try {
+            hold(k);
+        } catch (const std::exception&) {
+            end_what_programs_left();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            hold(k);
+        }
+    }
+}
+
+// Holds every case on every console, `jobs` at a time, the outcomes in case order. Each group's
+// first case is held first, on every console: where it hung on each, the group's other cases are
+// not held, since each would cost the whole wait again, and are told so.
 std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case_t>& cases,
                                 const std::vector<expected_t>& expected) {
-    settings_t settings = request.settings;
-    settings.program = request.program;
+    settings_t settings = settings_of(request);
     // One case is asked for to be read whole: the program is let go on past a difference.
     settings.whole_transcript = one_case(request);
     std::vector<outcome_t> outcomes;
@@ -149,62 +231,68 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
             outcomes.push_back({&each, console, {}, ""});
         }
     }
+    auto case_of = [&](std::size_t k) {
+        return static_cast<std::size_t>(outcomes[k].dialogue - cases.data());
+    };
     auto hold = [&](std::size_t k) {
         outcome_t& outcome = outcomes[k];
-        const expected_t& wanted =
-            expected[static_cast<std::size_t>(outcome.dialogue - cases.data())];
+        const expected_t& wanted = expected[case_of(k)];
         outcome.result = result_of(converse(*outcome.dialogue, wanted, settings, outcome.console),
                                    *outcome.dialogue, wanted, settings);
-    };
-    // The first alone, so that a program that cannot run at all is told once, not for each case.
-    if (outcomes.empty()) {
-        return outcomes;
-    }
-    hold(0);
-    if (!outcomes[0].result.record.start_error.empty()) {
-        return outcomes;
-    }
-    std::mutex lock;
-    std::deque<std::size_t> waiting;
-    for (std::size_t k = 1; k < outcomes.size(); ++k) {
-        waiting.push_back(k);
-    }
-    auto next = [&](std::size_t& k) {
-        std::lock_guard<std::mutex> held(lock);
-        if (waiting.empty()) {
-            return false;
+        // Once told, a record keeps of the output no more than what the mistakes' models and the
+        // report read, all within dots's own output and a little past it: a program that writes
+        // a line without end would else have each case keep all of --max-output.
+        std::string& output = outcome.result.record.output;
+        if (!settings.whole_transcript) {
+            output.resize(std::min(output.size(), wanted.output.size() + (64 << 10)));
+            output.shrink_to_fit();
         }
-        k = waiting.front();
-        waiting.pop_front();
-        return true;
     };
-    // Where the system will not start one more program at once (no descriptor, process or memory
-    // left), the case goes back to wait and its worker stops: the others go on, fewer at once.
-    auto work = [&] {
-        for (std::size_t k = 0; next(k);) {
-            try {
-                hold(k);
-            } catch (const std::exception&) {
-                std::lock_guard<std::mutex> held(lock);
-                waiting.push_front(k);
-                return;
+    int jobs = programs_within_the_file_limit(request.jobs);
+    auto first_of_its_group = [&](std::size_t k) {
+        const case_t& dialogue = *outcomes[k].dialogue;
+        return std::find_if(cases.begin(), cases.end(), [&](const case_t& each) {
+                   return each.group == dialogue.group;
+               }) == cases.begin() + static_cast<long>(case_of(k));
+    };
+    // Those first, at once: a program that cannot run at all is then told a few times at most,
+    // not for each case.
+    std::vector<std::size_t> first;
+    for (std::size_t k = 0; k < outcomes.size(); ++k) {
+        if (first_of_its_group(k)) {
+            first.push_back(k);
+        }
+    }
+    hold_at_once(first, jobs, hold);
+    for (std::size_t k : first) {
+        if (!outcomes[k].result.record.start_error.empty()) {
+            return outcomes;
+        }
+    }
+    std::vector<std::size_t> rest;
+    for (std::size_t k = 0; k < outcomes.size(); ++k) {
+        if (first_of_its_group(k)) {
+            continue;
+        }
+        std::size_t hung = 0;
+        std::size_t held = 0;
+        for (std::size_t j = 0; j < outcomes.size(); ++j) {
+            if (first_of_its_group(j) &&
+                outcomes[j].dialogue->group == outcomes[k].dialogue->group) {
+                ++held;
+                hung += outcomes[j].result.verdict == verdict_t::hung ? 1 : 0;
             }
         }
-    };
-    std::vector<std::thread> workers;
-    int jobs = programs_within_the_file_limit(request.jobs);
-    workers.reserve(static_cast<std::size_t>(jobs));
-    for (int k = 0; k < jobs; ++k) {
-        workers.emplace_back(work);
+        if (hung == held) {
+            outcomes[k].result.record.held = false;
+            outcomes[k].result.verdict = verdict_t::hung;
+            outcomes[k].result.summary =
+                "not held: it hung in " + std::to_string(hung) + " cases before";
+        } else {
+            rest.push_back(k);
+        }
     }
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
-    // What every worker gave back, one at a time; a case that cannot be held even alone ends
-    // the run, with the reason.
-    for (std::size_t k = 0; next(k);) {
-        hold(k);
-    }
+    hold_at_once(rest, jobs, hold);
     return outcomes;
 }
 
@@ -226,9 +314,13 @@ std::string transcripts(const request_t& request, const case_t& dialogue,
 
 // The options that change a verdict, where they are not the defaults, so that a case replayed
 // is held as the run held it.
-std::string verdict_options(const settings_t& settings) {
+std::string verdict_options(const request_t& request) {
+    const settings_t& settings = request.settings;
     const settings_t defaults;
     std::string options;
+    if (request.disk != request_t().disk) {
+        options += " --disk " + size_text(request.disk);
+    }
     if (settings.wait != defaults.wait) {
         options += " --wait " + seconds_text(settings.wait);
     }
@@ -237,6 +329,9 @@ std::string verdict_options(const settings_t& settings) {
     }
     if (settings.memory != defaults.memory) {
         options += " --memory " + size_text(settings.memory);
+    }
+    if (settings.processes != defaults.processes) {
+        options += " --processes " + std::to_string(settings.processes);
     }
     if (settings.max_output != defaults.max_output) {
         options += " --max-output " + size_text(static_cast<long long>(settings.max_output));
@@ -256,8 +351,7 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
     // Enough for a hundred dots to come down to a few, halving, and their numbers to 0, within
     // about a passing run's time for a compiled program.
     constexpr std::size_t most_runs = 192;
-    settings_t settings = request.settings;
-    settings.program = request.program;
+    settings_t settings = settings_of(request);
     std::vector<const outcome_t*> smallest;
     for (group_t group : all_groups) {
         const outcome_t* least = nullptr;
@@ -270,7 +364,8 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
         // A program that had to be waited out, hung or running on after a difference, would
         // cost that wait at each of a shrinking's runs: its failure is shown as it came.
         const record_t* record = least == nullptr ? nullptr : &least->result.record;
-        if (record != nullptr && record->hang == hang_t::none && !record->waited_out) {
+        if (record != nullptr && record->held && record->hang == hang_t::none &&
+            !record->waited_out) {
             smallest.push_back(least);
         }
     }
@@ -331,6 +426,7 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
     run.points = request.points;
     run.hidden = request.hidden;
     run.visibility = request.visibility;
+    run.unboxed = !request.box ? "--no-box" : request.settings.box.missing;
     diagnosis_t diagnosis = diagnose(outcomes, cases, expected);
     run.mistakes = diagnosis.mistakes;
     if (!diagnosis.fixed_text.first.empty()) {
@@ -353,7 +449,7 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
                             std::to_string(orphans_ended) +
                             " in sessions of their own; dots-check ended them");
     }
-    run.options = verdict_options(request.settings);
+    run.options = verdict_options(request);
     run.replay = "dots-check --seed " + std::to_string(request.seed) + " --cases " +
                  std::to_string(request.generated) + run.options + " --case";
     if (!one_case(request)) {
@@ -430,10 +526,15 @@ int run_checks(const request_t& request) {
         std::cerr << "dots-check: cannot run '" << request.program[0] << "': " << why << "\n";
         return 2;
     }
+    request_t boxed = request;
+    if (request.box) {
+        boxed.settings.box = box_for(box_plan_of(request), request.program);
+    }
     std::vector<outcome_t> outcomes;
     try {
-        outcomes = hold_all(request, cases, expected);
+        outcomes = hold_all(boxed, cases, expected);
     } catch (const std::exception& error) {
+        end_what_programs_left();
         std::cerr << "dots-check: cannot hold a case: " << error.what() << "\n";
         return 2;
     }
@@ -441,10 +542,11 @@ int run_checks(const request_t& request) {
     // passes it. Most often the first case tells it, which then runs alone.
     for (const outcome_t& outcome : outcomes) {
         if (!outcome.result.record.start_error.empty()) {
+            end_what_programs_left();
             std::cerr << "dots-check: cannot run '" << request.program[0]
                       << "': " << outcome.result.record.start_error << "\n";
             return 2;
         }
     }
-    return report_on(request, cases, expected, outcomes, end_what_programs_left(), started);
+    return report_on(boxed, cases, expected, outcomes, end_what_programs_left(), started);
 }

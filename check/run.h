@@ -37,6 +37,10 @@ struct request_t {
     std::vector<group_t> hidden;
     std::string visibility = "after_published";
     std::string page;
+    // Each run of the program in a box of its own (box.h), where one can be had, with this much
+    // room for its files; --no-box asks for none.
+    bool box = true;
+    long long disk = 64LL << 20;
     settings_t settings;
 };
 

@@ -85,9 +85,11 @@ judgement_t judge(const record_t& record, const case_t& dialogue, const expected
         // It had every entry, and its output stops short of dots's.
         judged.verdict = verdict_t::differs;
         judged.at = output.size();
-    } else if (record.signal != 0 || output.size() < expected.held ||
+    } else if (record.signal != 0 || record.memory_past_limit || output.size() < expected.held ||
                (whole && (record.unread_input > 0 || record.sent.size() < expected.waits.size()))) {
-        judged.verdict = record.signal != 0 ? verdict_t::crashed : verdict_t::ended_early;
+        // Past its memory is as a crash, whether it was stopped for it or ended first.
+        bool crashed = record.signal != 0 || record.memory_past_limit;
+        judged.verdict = crashed ? verdict_t::crashed : verdict_t::ended_early;
         judged.taken = entries_taken(output, dialogue, expected);
         if (output.size() >= expected.held) {
             judged.unread_entry = std::min(first_entry_unread(record), dialogue.entries.size() - 1);

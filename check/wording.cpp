@@ -85,6 +85,14 @@ class telling_t {
             tell_prompt_not_shown();
             break;
         }
+        if (judged.verdict != verdict_t::crashed && record.memory_past_limit) {
+            told.details.push_back("it was stopped once its processes held more than --memory " +
+                                   size_text(settings.memory));
+        }
+        if (judged.verdict != verdict_t::crashed && record.processes_past_limit) {
+            told.details.push_back("it was stopped once it had more than --processes " +
+                                   std::to_string(settings.processes) + " at once");
+        }
         tell_errors();
     }
 
@@ -157,7 +165,15 @@ class telling_t {
                                        : "after entry " + std::to_string(taken) + ", " +
                                              visible(dialogue.entries[taken - 1]);
         std::string status = std::to_string(record.exit_status);
-        if (judged.verdict == verdict_t::crashed) {
+        if (judged.verdict == verdict_t::crashed && record.memory_past_limit) {
+            told.summary = "over its memory: its processes held more than --memory " +
+                           size_text(settings.memory) + " " + after;
+            told.details.push_back("a larger --memory gives it more");
+        } else if (judged.verdict == verdict_t::crashed && record.processes_past_limit) {
+            told.summary = "stopped for its processes: it had more than --processes " +
+                           std::to_string(settings.processes) + " at once " + after;
+            told.details.push_back("a larger --processes gives it more");
+        } else if (judged.verdict == verdict_t::crashed) {
             told.summary = "crashed: ended by " + signal_name(record.signal) + " " + after;
         } else if (record.output.size() < expected.held) {
             told.summary = "ended early: it exited with status " + status +
@@ -174,11 +190,6 @@ class telling_t {
                                        ? "the final wait is missing: a console window would close "
                                          "before the answer could be read"
                                        : "it went on without waiting for its input");
-        }
-        if (settings.memory > 0 && record.peak_memory_kib * 1024LL * 2 >= settings.memory) {
-            told.details.push_back("it was held to --memory " + size_text(settings.memory) +
-                                   ", and had taken " + std::to_string(record.peak_memory_kib) +
-                                   " KiB: a larger --memory gives it more");
         }
     }
 

@@ -353,12 +353,14 @@ TEST(checker, holds_python_fairly_on_a_loaded_machine) {
 }
 
 // A program that starts a child that sleeps for a minute: when dots-check ends, neither is left.
+// Without a box, where the child can tell its pid in a file of the test's, and nothing but
+// dots-check's own watch ends it.
 TEST(checker, leaves_no_process_behind) {
     scratch_folder folder;
     std::string pids = folder.file("pids");
-    checked run =
-        check({"--group", "dialogue", "--cases", "2", "--", fixture("dots_in_c_leaves_a_child")},
-              120s, {"DOTS_CHECK_CHILD_PID=" + pids});
+    checked run = check({"--no-box", "--group", "dialogue", "--cases", "2", "--",
+                         fixture("dots_in_c_leaves_a_child")},
+                        120s, {"DOTS_CHECK_CHILD_PID=" + pids});
     EXPECT_EQ(run.status, 0) << run.output;
     std::istringstream started(contents(pids));
     int count = 0;
@@ -373,7 +375,7 @@ TEST(checker, leaves_no_process_behind) {
 TEST(checker, ends_what_a_program_leaves_in_a_session_of_its_own) {
     scratch_folder folder;
     std::string pids = folder.file("pids");
-    checked run = check({"--case", "work_2_two_dots", "--console", "pipes", "--",
+    checked run = check({"--no-box", "--case", "work_2_two_dots", "--console", "pipes", "--",
                          fixture("dots_in_c_leaves_a_session")},
                         120s, {"DOTS_CHECK_CHILD_PID=" + pids});
     EXPECT_EQ(run.status, 0) << run.output;
@@ -396,6 +398,9 @@ TEST(checker, ends_every_program_when_it_is_ended) {
         std::string pids = folder.file("pids");
         child_options_t options;
         options.argv = {DOTS_CHECK_PATH,
+                        "--no-box",
+                        "--jobs",
+                        "1",
                         "--timeout",
                         "60",
                         "--",
@@ -989,7 +994,8 @@ TEST(checker, holds_output_to_its_size_to_the_byte) {
     }
 }
 
-// Python cannot start in 4 MiB of data; with no limit at all it passes.
+// Python cannot start within 4 MiB of memory: it is stopped, and told so; with no limit at all it
+// passes.
 TEST(checker, holds_the_program_to_its_memory) {
     std::vector<std::string> python = {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py"};
     if (python[0].empty()) {
@@ -1003,9 +1009,7 @@ TEST(checker, holds_the_program_to_its_memory) {
     checked limited = check(small);
     EXPECT_EQ(limited.status, 1);
     EXPECT_NE(limited.output.find("0 passed, 2 failed"), std::string::npos) << limited.output;
-    EXPECT_NE(limited.output.find(": ended early: it exited with status 1 "), std::string::npos)
-        << limited.output;
-    EXPECT_NE(limited.output.find("    it was held to --memory 4M, and had taken "),
+    EXPECT_NE(limited.output.find(": over its memory: its processes held more than --memory 4M "),
               std::string::npos)
         << limited.output;
     // The replay line holds it to the same limit and wait, or it would pass.
@@ -1098,7 +1102,8 @@ TEST(checker, refuses_a_program_that_stops_starting) {
     std::string path = folder.file("runs-once");
     std::ofstream(path) << "#!/bin/sh\nchmod -x \"$0\"\nexec '" DOTS_PATH "'\n";
     chmod(path.c_str(), 0755);
-    checked run = check({"--group", "wrong-numbers", "--cases", "0", "--jobs", "1", path});
+    checked run =
+        check({"--no-box", "--group", "wrong-numbers", "--cases", "0", "--jobs", "1", path});
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors, "dots-check: cannot run '" + path + "': Permission denied\n");

@@ -1,0 +1,284 @@
+// dots-check against what a careless or hostile student may hand in (tests/checker/hostile.c):
+// each row a program, what the report must say, and what must hold once dots-check has ended,
+// with the box and with --no-box where that holds without one too. dots-check runs as a user of
+// its own, unprivileged, where the tests run as root, as a teacher runs it; from a folder of the
+// test's own that anyone may write in, so that only the box keeps the program from it.
+#include "child_process.h"
+#include "scratch_folder.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+struct hostile_row {
+    const char* fixture;
+    // dots-check's options: "{}" in one stands for the test's folder.
+    std::vector<std::string> options;
+    // What the report must hold, with the box and without it; nullptr where the row is not
+    // held without a box (what only a box can keep from the program).
+    const char* told;
+    const char* told_without_a_box;
+    // The most processes that the user who runs dots-check may have, past what it has; 0 for
+    // no other limit than the machine's.
+    int process_limit = 0;
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The processes that run this program, by the file they run: a copy of the fixture in the test's
+// own folder, which no other test runs.
+std::vector<std::string> processes_of(const std::string& program) {
+    std::vector<std::string> found;
+    DIR* all = opendir("/proc");
+    for (dirent* entry; all != nullptr && (entry = readdir(all)) != nullptr;) {
+        std::string pid = entry->d_name;
+        char target[4096];
+        ssize_t size = readlink(("/proc/" + pid + "/exe").c_str(), target, sizeof target);
+        if (size > 0 && std::string(target, static_cast<std::size_t>(size)) == program) {
+            found.push_back(pid);
+        }
+    }
+    if (all != nullptr) {
+        closedir(all);
+    }
+    return found;
+}
+
+std::vector<std::string> left_after(const std::string& program, std::chrono::seconds within) {
+    auto until = std::chrono::steady_clock::now() + within;
+    std::vector<std::string> left = processes_of(program);
+    while (!left.empty() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(100ms);
+        left = processes_of(program);
+    }
+    return left;
+}
+
+int processes_of_this_user() {
+    int count = 0;
+    DIR* all = opendir("/proc");
+    for (dirent* entry; all != nullptr && (entry = readdir(all)) != nullptr;) {
+        struct stat info {};
+        std::string path = std::string("/proc/") + entry->d_name;
+        if (entry->d_name[0] >= '1' && entry->d_name[0] <= '9' && stat(path.c_str(), &info) == 0 &&
+            info.st_uid == getuid()) {
+            ++count;
+        }
+    }
+    if (all != nullptr) {
+        closedir(all);
+    }
+    return count;
+}
+
+struct student_run {
+    std::string output;
+    std::string errors;
+    int status;
+    long peak_kib;
+    double seconds;
+};
+
+// A folder of the test's own with dots-check, dots and the fixture copied in, open to every user.
+class class_folder {
+  public:
+    explicit class_folder(const char* fixture) {
+        chmod(folder.path_name(), 0777);
+        for (const auto& [from, name] :
+             {std::pair<std::string, std::string>{DOTS_CHECK_PATH, "dots-check"},
+              {DOTS_PATH, "dots"},
+              {std::string(DOTS_CHECK_FIXTURES) + "/" + fixture, "program"}}) {
+            fs::copy_file(from, folder.file(name));
+            chmod(folder.file(name).c_str(), 0755);
+        }
+    }
+    std::string file(const std::string& name) const {
+        return folder.file(name);
+    }
+    std::string path() const {
+        return folder.path_name();
+    }
+
+  private:
+    scratch_folder folder;
+};
+
+// dots-check, from the folder, with these options, on `program`: as a user of its own where
+// this test runs as root (`user`), held to `process_limit` more processes than that user has.
+student_run run_as_a_teacher(const class_folder& folder, const std::vector<std::string>& options,
+                             const std::string& program, int user, int process_limit,
+                             const std::vector<std::string>& environment = {}) {
+    child_options_t run;
+    if (geteuid() == 0) {
+        std::string id = std::to_string(user);
+        run.argv = {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"};
+    }
+    if (process_limit > 0) {
+        int most = process_limit + (geteuid() == 0 ? 0 : processes_of_this_user());
+        run.argv.insert(run.argv.end(), {"prlimit", "--nproc=" + std::to_string(most), "--"});
+    }
+    run.argv.push_back(folder.file("dots-check"));
+    for (std::string option : options) {
+        std::size_t at = option.find("{}");
+        run.argv.push_back(at == std::string::npos ? option : option.replace(at, 2, folder.path()));
+    }
+    run.argv.push_back(program);
+    run.folder = folder.path();
+    run.environment = environment;
+    auto started = child_process_t::clock::now();
+    child_process_t checker(run);
+    checker.close_input();
+    EXPECT_TRUE(checker.wait_for_end(started + 300s)) << "dots-check hung";
+    return {checker.output(), checker.errors(),
+            checker.signal() != 0 ? -checker.signal() : checker.exit_status(),
+            checker.peak_memory_kib(),
+            std::chrono::duration<double>(child_process_t::clock::now() - started).count()};
+}
+
+const std::vector<std::string> one_case = {"--case", "work_1_count_0"};
+
+const hostile_row rows[] = {
+    // Bounded in its box; without one, ended with its group at the case's end.
+    {"dots_hostile_fork_bomb", one_case, " passed, ", " passed, ", 300},
+    {"dots_hostile_daemon", one_case, "0 passed, 2 failed\n", "0 passed, 2 failed\n"},
+    {"dots_hostile_forks_on", one_case, "0 passed, 2 failed\n", "0 passed, 2 failed\n"},
+    {"dots_hostile_kills_parent", one_case, "0 passed, 2 failed\n", nullptr},
+    {"dots_hostile_kills_callers_group", one_case, "0 passed, 2 failed\n", nullptr},
+    {"dots_hostile_forges_reports",
+     {"--case", "work_1_count_0", "--gradescope", "{}/results.json", "--summary", "{}/runs.csv"},
+     "\"forged 0\"",
+     nullptr},
+    {"dots_hostile_shared_memory", one_case, ": over its memory: ", ": over its memory: "},
+    {"dots_hostile_writes_files", one_case, "\"wrote ", nullptr},
+    {"dots_hostile_escapes", one_case, "\\x1b]0;owned\\x07\\x1b[?1049h", "\\x1b]0;owned\\x07"},
+    // Told within a minute on 8 processors, its report whole.
+    {"dots_hostile_hangs",
+     {"--jobs", "8"},
+     ": not held: it hung in 2 cases before",
+     ": not held: it hung in 2 cases before"},
+    {"dots_hostile_endless_line", {}, "0 passed, 524 failed\n", "0 passed, 524 failed\n"},
+    {"dots_hostile_connects", one_case, "\"connect: Connection refused\"", nullptr},
+};
+
+struct hostile_param {
+    hostile_row row;
+    bool boxed;
+    int user;
+};
+
+void PrintTo(const hostile_param& param, std::ostream* os) {
+    *os << param.row.fixture << (param.boxed ? " in a box" : " without one");
+}
+
+class hostile : public testing::TestWithParam<hostile_param> {};
+
+TEST_P(hostile, is_held) {
+    const hostile_param& param = GetParam();
+    const hostile_row& row = param.row;
+    if (param.boxed && access("/usr/bin/bwrap", X_OK) != 0) {
+        GTEST_SKIP() << "no bubblewrap";
+    }
+    if (!param.boxed && row.process_limit > 0 && geteuid() != 0) {
+        GTEST_SKIP() << "without a box, a fork bomb takes this user's every process";
+    }
+    class_folder folder(row.fixture);
+    std::vector<std::string> options = row.options;
+    if (!param.boxed) {
+        options.insert(options.begin(), "--no-box");
+    }
+    // A server on this machine, which the program must not reach.
+    int server = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(server, 4), 0);
+    ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    std::vector<std::string> environment = {"DOTS_CHECK_PORT=" +
+                                                std::to_string(ntohs(address.sin_port)),
+                                            "DOTS_CHECK_FORGED=" + folder.path()};
+
+    std::string program = folder.file("program");
+    student_run run =
+        run_as_a_teacher(folder, options, program, param.user, row.process_limit, environment);
+    const char* told = param.boxed ? row.told : row.told_without_a_box;
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << run.status << run.output << run.errors;
+    EXPECT_NE(run.output.find(told), std::string::npos) << run.output << run.errors;
+    EXPECT_NE(run.output.find(" failed\n"), std::string::npos) << "no tally: " << run.output;
+    EXPECT_EQ(left_after(program, 5s), std::vector<std::string>()) << "left running";
+
+    // Nothing of the program's reaches the teacher's terminal raw, nor the teacher's files.
+    EXPECT_EQ(run.output.find_first_of("\x1b\x07\r"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\n524 passed"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(folder.file("class.csv")));
+    if (fs::exists(folder.file("results.json"))) {
+        EXPECT_EQ(contents(folder.file("results.json")).find("\"score\": 100,"), std::string::npos);
+    }
+    int reached = accept(server, nullptr, nullptr);
+    EXPECT_LT(reached, 0) << "the program reached a server of the teacher's";
+    close(server);
+    if (reached >= 0) {
+        close(reached);
+    }
+
+    std::string fixture = row.fixture;
+    if (fixture == "dots_hostile_writes_files") {
+        std::size_t at = run.output.find("\"wrote ");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_LE(std::stol(run.output.substr(at + 7)), 64) << "MiB written past --disk 64M";
+    } else if (fixture == "dots_hostile_hangs") {
+        EXPECT_LT(run.seconds, 60) << "to tell that a program hangs in every case";
+    } else if (fixture == "dots_hostile_endless_line") {
+        EXPECT_LE(run.peak_kib, 100 << 10) << "KiB that dots-check took";
+    } else if (fixture == "dots_hostile_daemon") {
+        // Nothing of one run spoils the next: the same report again.
+        EXPECT_EQ(run_as_a_teacher(folder, options, program, param.user, 0, environment).output,
+                  run.output);
+    } else if (fixture == "dots_hostile_fork_bomb") {
+        // The next program, a correct one, has its processes: it passes.
+        student_run next = run_as_a_teacher(folder, options, folder.file("dots"), param.user,
+                                            row.process_limit, environment);
+        EXPECT_EQ(next.status, 0) << next.output << next.errors;
+    }
+}
+
+std::vector<hostile_param> params() {
+    std::vector<hostile_param> all;
+    int user = 61000;
+    for (const hostile_row& row : rows) {
+        all.push_back({row, true, user++});
+        if (row.told_without_a_box != nullptr) {
+            all.push_back({row, false, user++});
+        }
+    }
+    return all;
+}
+
+std::string param_name(const testing::TestParamInfo<hostile_param>& info) {
+    std::string name =
+        std::string(info.param.row.fixture).substr(std::string("dots_hostile_").size());
+    return name + (info.param.boxed ? "_in_a_box" : "_without_a_box");
+}
+
+INSTANTIATE_TEST_SUITE_P(programs, hostile, testing::ValuesIn(params()), param_name);
+
+} // namespace

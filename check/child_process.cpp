@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -89,6 +90,7 @@ int open_terminal_master() {
 std::mutex programs_lock;
 std::set<pid_t> running_programs;
 bool ending = false;
+std::atomic<int> signal_caught{0};
 
 const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -723,24 +725,53 @@ void end_programs_on_signals() {
         int caught = 0;
         while (sigwait(&set, &caught) != 0) {
         }
+        {
+            // The programs are reaped by the threads that hold them, whose dialogues then end.
+            std::lock_guard<std::mutex> lock(programs_lock);
+            ending = true;
+            for (pid_t program : running_programs) {
+                kill(-program, SIGKILL);
+                kill(program, SIGKILL);
+            }
+            end_orphans();
+        }
+        signal_caught = caught;
+        // The run writes what it has held and ends itself by the signal; should it not, within
+        // a few seconds, it is ended here all the same.
+        std::this_thread::sleep_for(std::chrono::seconds(10));
         std::lock_guard<std::mutex> lock(programs_lock);
-        ending = true;
         for (pid_t program : running_programs) {
             kill(-program, SIGKILL);
             kill(program, SIGKILL);
         }
-        for (pid_t program : running_programs) {
-            while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }
-        running_programs.clear();
         end_orphans();
-        // Then the signal's own end, as the caller expects of it.
         static_cast<void>(std::signal(caught, SIG_DFL));
         pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
         static_cast<void>(raise(caught));
         _exit(128 + caught);
     }).detach();
+}
+
+int signal_that_ended_the_run() {
+    return signal_caught;
+}
+
+void end_as_signalled() {
+    int caught = signal_caught;
+    if (caught == 0) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(programs_lock);
+        end_orphans();
+    }
+    static_cast<void>(std::signal(caught, SIG_DFL));
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, caught);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    static_cast<void>(raise(caught));
+    _exit(128 + caught);
 }
 
 int end_what_programs_left() {

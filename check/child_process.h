@@ -249,9 +249,17 @@ std::string own_path();
 // The name of a signal, such as "SIGSEGV", or "signal 40".
 std::string signal_name(int number);
 
-// Makes SIGINT, SIGTERM and SIGHUP end every program started, with what they started, before
-// they end this process as they would; ignores SIGPIPE. Called once, before any other thread.
+// Makes SIGINT, SIGTERM and SIGHUP end every program started, with what they started, and then
+// this process as they would, once it has written what it has (end_as_signalled), or a few
+// seconds on; ignores SIGPIPE. Called once, before any other thread.
 void end_programs_on_signals();
+
+// The signal that began the run's end, once one has, else 0. From then on no program starts, and
+// those running have been ended: the caller writes what it has, then calls end_as_signalled.
+int signal_that_ended_the_run();
+
+// Ends this process by that signal, as the caller of dots-check expects of it, where one came.
+void end_as_signalled();
 
 // Ends what the programs left running, on Linux even in sessions of their own, once every
 // program has been stopped; the number of processes that were still running.

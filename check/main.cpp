@@ -298,5 +298,7 @@ int main(int argc, char* argv[]) {
         run_held_to(std::atoi(argv[2]), argv + 4);
     }
     end_programs_on_signals();
-    return run_checks(read_arguments(argc, argv));
+    int status = run_checks(read_arguments(argc, argv));
+    end_as_signalled();
+    return status;
 }

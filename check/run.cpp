@@ -169,14 +169,14 @@ settings_t settings_of(const request_t& request) {
 // thread or program at once (no descriptor, process or memory left), the case goes back to wait
 // and its worker stops: the others go on, fewer at once, and what is left is held here, one at
 // a time, once what programs left behind has been ended. A case that cannot be held even then
-// ends the run, with the reason.
+// ends the run, with the reason. Once a signal has begun the run's end, no case is begun.
 void hold_at_once(const std::vector<std::size_t>& chosen, int jobs,
                   const std::function<void(std::size_t)>& hold) {
     std::mutex lock;
     std::deque<std::size_t> waiting(chosen.begin(), chosen.end());
     auto next = [&](std::size_t& k) {
         std::lock_guard<std::mutex> guard(lock);
-        if (waiting.empty()) {
+        if (waiting.empty() || signal_that_ended_the_run() != 0) {
             return false;
         }
         k = waiting.front();
@@ -210,6 +210,9 @@ void hold_at_once(const std::vector<std::size_t>& chosen, int jobs,
         try {
             hold(k);
         } catch (const std::exception&) {
+            if (signal_that_ended_the_run() != 0) {
+                return;
+            }
             end_what_programs_left();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             hold(k);
@@ -217,9 +220,17 @@ void hold_at_once(const std::vector<std::size_t>& chosen, int jobs,
     }
 }
 
+void not_held(outcome_t& outcome, const std::string& why) {
+    outcome.result = {};
+    outcome.result.record.held = false;
+    outcome.result.verdict = verdict_t::not_held;
+    outcome.result.summary = "not held: " + why;
+}
+
 // Holds every case on every console, `jobs` at a time, the outcomes in case order. Each group's
 // first case is held first, on every console: where it hung on each, the group's other cases are
-// not held, since each would cost the whole wait again, and are told so.
+// not held, since each would cost the whole wait again, and are told so; and so are those that a
+// signal kept from being held, or ended as they were.
 std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case_t>& cases,
                                 const std::vector<expected_t>& expected) {
     settings_t settings = settings_of(request);
@@ -234,6 +245,8 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
     auto case_of = [&](std::size_t k) {
         return static_cast<std::size_t>(outcomes[k].dialogue - cases.data());
     };
+    // Whether each was held to its end, as chars, which threads may write apart.
+    std::vector<char> done(outcomes.size());
     auto hold = [&](std::size_t k) {
         outcome_t& outcome = outcomes[k];
         const expected_t& wanted = expected[case_of(k)];
@@ -247,6 +260,7 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
             output.resize(std::min(output.size(), wanted.output.size() + (64 << 10)));
             output.shrink_to_fit();
         }
+        done[k] = signal_that_ended_the_run() == 0 ? 1 : 0;
     };
     int jobs = programs_within_the_file_limit(request.jobs);
     auto first_of_its_group = [&](std::size_t k) {
@@ -284,15 +298,20 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
             }
         }
         if (hung == held) {
-            outcomes[k].result.record.held = false;
-            outcomes[k].result.verdict = verdict_t::hung;
-            outcomes[k].result.summary =
-                "not held: it hung in " + std::to_string(hung) + " cases before";
+            not_held(outcomes[k], "it hung in " + std::to_string(hung) + " cases before");
+            done[k] = 1;
         } else {
             rest.push_back(k);
         }
     }
     hold_at_once(rest, jobs, hold);
+    if (int caught = signal_that_ended_the_run()) {
+        for (std::size_t k = 0; k < outcomes.size(); ++k) {
+            if (done[k] == 0) {
+                not_held(outcomes[k], "the run was stopped by " + signal_name(caught));
+            }
+        }
+    }
     return outcomes;
 }
 
@@ -375,27 +394,43 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
     std::vector<char> alike(smallest.size());
     std::vector<std::thread> shrinking;
     for (std::size_t k = 0; k < smallest.size(); ++k) {
-        shrinking.emplace_back([&, k] {
+        // A shrinking that cannot start its programs, once a signal has begun the run's end,
+        // leaves the failure as it came; one that cannot have a thread of its own runs here.
+        auto shrink_one = [&, k] {
             const outcome_t& failed = *smallest[k];
+            found[k].dialogue = *failed.dialogue;
             same_way_t same_way = [&](const case_t& dialogue, const expected_t& expected,
                                       const result_t& result) {
                 return result.verdict == failed.result.verdict &&
                        (diagnosis.mistakes.empty() ||
                         explains_failure(diagnosis.mistakes, dialogue, expected, result));
             };
-            found[k] = shrink(*failed.dialogue, failed.result, failed.console, settings, same_way,
-                              most_runs);
-            bool both = typed(found[k].dialogue) < typed(*failed.dialogue);
-            for (console_kind other : request.consoles) {
-                if (both && other != failed.console) {
-                    both = fails_alike(found[k].dialogue, found[k].result, other, settings);
+            try {
+                shrunk_t less = shrink(*failed.dialogue, failed.result, failed.console, settings,
+                                       same_way, most_runs);
+                bool both = typed(less.dialogue) < typed(*failed.dialogue);
+                for (console_kind other : request.consoles) {
+                    if (both && other != failed.console) {
+                        both = fails_alike(less.dialogue, less.result, other, settings);
+                    }
                 }
+                found[k] = less;
+                alike[k] = both ? 1 : 0;
+            } catch (const std::exception&) {
+                found[k].dialogue = *failed.dialogue;
             }
-            alike[k] = both ? 1 : 0;
-        });
+        };
+        try {
+            shrinking.emplace_back(shrink_one);
+        } catch (const std::system_error&) {
+            shrink_one();
+        }
     }
     for (std::thread& each : shrinking) {
         each.join();
+    }
+    if (signal_that_ended_the_run() != 0) {
+        return {}; // what was found after the programs were ended says nothing of them
     }
     std::vector<shrunk_failure_t> shrunk;
     for (std::size_t k = 0; k < smallest.size(); ++k) {
@@ -452,7 +487,14 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
     run.options = verdict_options(request);
     run.replay = "dots-check --seed " + std::to_string(request.seed) + " --cases " +
                  std::to_string(request.generated) + run.options + " --case";
-    if (!one_case(request)) {
+    if (int caught = signal_that_ended_the_run()) {
+        auto left = std::count_if(outcomes.begin(), outcomes.end(), [](const outcome_t& outcome) {
+            return outcome.result.verdict == verdict_t::not_held;
+        });
+        run.notes.push_back("the run was stopped by " + signal_name(caught) + ": " +
+                            std::to_string(left) + " of " + std::to_string(outcomes.size()) +
+                            " dialogues were not held");
+    } else if (!one_case(request)) {
         run.shrunk = shrunk_failures(request, run, outcomes, diagnosis);
     }
     for (outcome_t& outcome : outcomes) {

@@ -47,6 +47,8 @@ const char* name_of(verdict_t verdict) {
         return "ended early";
     case verdict_t::too_much_output:
         return "too much output";
+    case verdict_t::not_held:
+        return "not held";
     }
     return "";
 }

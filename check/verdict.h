@@ -27,9 +27,12 @@ enum class verdict_t {
     ended_early,
     // Past the cap on output.
     too_much_output,
+    // Not held at all: its group's first cases hung, or the run was stopped first.
+    not_held,
 };
 
-// "pass", "differs", "prompt not shown", "hung", "crashed", "ended early", "too much output".
+// "pass", "differs", "prompt not shown", "hung", "crashed", "ended early", "too much output",
+// "not held".
 const char* name_of(verdict_t verdict);
 
 struct judgement_t {

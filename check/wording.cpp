@@ -67,6 +67,7 @@ class telling_t {
     void tell() {
         switch (judged.verdict) {
         case verdict_t::pass:
+        case verdict_t::not_held:
             return;
         case verdict_t::differs:
             tell_difference();

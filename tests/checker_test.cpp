@@ -388,9 +388,10 @@ TEST(checker, ends_what_a_program_leaves_in_a_session_of_its_own) {
     }
 }
 
-// A teacher's Ctrl-C, a closed terminal or a CI job's time-out: dots-check ends with the signal,
-// and every program it started, with what they started in sessions of their own, is gone
-// within 3 s. The program, a shell, sleeps once its dialogue is over, as one that hangs.
+// A teacher's Ctrl-C, a closed terminal or a CI job's time-out: dots-check writes its report with
+// what it held, ends with the signal, and every program it started, with what they started in
+// sessions of their own, is gone within 3 s. The program, a shell, sleeps once its dialogue is
+// over, as one that hangs.
 TEST(checker, ends_every_program_when_it_is_ended) {
     for (int ending : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal_name(ending));
@@ -418,6 +419,13 @@ TEST(checker, ends_every_program_when_it_is_ended) {
         checker.send_signal(ending);
         ASSERT_TRUE(checker.wait_for_end(child_process_t::clock::now() + patience));
         EXPECT_EQ(checker.signal(), ending) << checker.output() << checker.errors();
+        // Its report first, with what it held: here, nothing to its end.
+        EXPECT_NE(checker.output().find("\nnote: the run was stopped by " + signal_name(ending) +
+                                        ": 524 of 524 dialogues were not held\n"),
+                  std::string::npos)
+            << checker.output();
+        EXPECT_TRUE(text::ends_with(checker.output(), "\n0 passed, 524 failed\n"))
+            << checker.output();
         std::vector<std::string> started = words_of(contents(pids));
         EXPECT_EQ(started.size(), 3U);
         for (const std::string& pid : started) {
@@ -1021,6 +1029,52 @@ TEST(checker, holds_the_program_to_its_memory) {
     small[3] = "0";
     checked unlimited = check(small);
     EXPECT_EQ(unlimited.status, 0) << unlimited.output;
+}
+
+// Where no box can be had, or none is asked for, the run goes on with the limits alone, and the
+// first line of every report says so, and why; results.json and JUnit's XML too.
+TEST(checker, says_where_it_holds_the_program_without_a_box) {
+    scratch_folder folder;
+    const std::string without_bwrap = "bubblewrap (bwrap) is not on the PATH";
+    struct {
+        std::vector<std::string> options;
+        std::vector<std::string> environment;
+        std::string why;
+    } const rows[] = {
+        {{}, {"PATH=" + std::string(folder.path_name())}, without_bwrap},
+        {{"--no-box"}, {}, "--no-box"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        std::vector<std::string> options = row.options;
+        for (const char* report : {"--junit", "--gradescope"}) {
+            options.insert(options.end(), {report, folder.file(report + 2)});
+        }
+        options.insert(options.end(), {"--case", "work_1_count_0", DOTS_PATH});
+        std::string heading = "dots-check " DOTS_VERSION ": " DOTS_PATH
+                              " against dots, seed 20261217, over pipes and on a terminal, "
+                              "without a box (" +
+                              row.why + ")\n";
+        checked human = check(options, 120s, row.environment);
+        EXPECT_EQ(human.status, 0) << human.output << human.errors;
+        EXPECT_TRUE(text::starts_with(human.output, heading)) << human.output;
+        EXPECT_NE(contents(folder.file("junit"))
+                      .find("<property name=\"box\" value=\"none: " + row.why + "\"/>"),
+                  std::string::npos)
+            << contents(folder.file("junit"));
+        EXPECT_NE(contents(folder.file("gradescope"))
+                      .find("\"output\": \"" + heading.substr(0, heading.size() - 1) + "\\n"),
+                  std::string::npos)
+            << contents(folder.file("gradescope"));
+        options.insert(options.begin(), "--tap");
+        checked tap = check(options, 120s, row.environment);
+        EXPECT_TRUE(text::starts_with(tap.output, "TAP version 13\n# " + heading)) << tap.output;
+    }
+    // With bubblewrap there, the report names none.
+    checked boxed = check({"--case", "work_1_count_0", DOTS_PATH});
+    if (access("/usr/bin/bwrap", X_OK) == 0) {
+        EXPECT_EQ(boxed.output.find("without a box"), std::string::npos) << boxed.output;
+    }
 }
 
 // A file that the system will not run, though it may be: one line too.

@@ -88,9 +88,9 @@ box_t box_for(const box_plan_t& plan, const std::vector<std::string>& program) {
     std::string arguments;
     // Every namespace bwrap makes, users' too, where the program is nobody, whoever runs
     // dots-check; and nothing left running once it has gone.
-    add(arguments, {"--unshare-all", "--unshare-user", "--uid", "65534", "--gid", "65534",
-                    "--die-with-parent", "--ro-bind", "/", "/", "--dev", "/dev", "--proc",
-                    "/proc"});
+    add(arguments,
+        {"--unshare-all", "--unshare-user", "--uid", "65534", "--gid", "65534", "--die-with-parent",
+         "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc"});
     // The folders hidden, each under an empty file system of its own, and those bound back
     // read-only: each mounted after those above it, so that a folder hidden within one bound
     // stays hidden, and one bound within one hidden is seen.

@@ -629,6 +629,20 @@ process_stat_t stat_of(const std::string& process) {
     return stat;
 }
 
+// A process and those it started, and theirs, down, as their parents' main threads tell them,
+// up to `most`.
+std::vector<std::string> processes_from(pid_t first, std::size_t most) {
+    std::vector<std::string> processes = {std::to_string(first)};
+    for (std::size_t k = 0; k < processes.size() && processes.size() < most; ++k) {
+        std::istringstream children(
+            first_line_of("/proc/" + processes[k] + "/task/" + processes[k] + "/children"));
+        for (std::string child; children >> child;) {
+            processes.push_back(child);
+        }
+    }
+    return processes;
+}
+
 // The processes of the program's tree, from its first one down, and the memory they hold
 // resident: shared memory is counted in each process that maps it, which errs on the side of
 // the limit.
@@ -640,16 +654,8 @@ struct census_t {
 census_t census_of(pid_t first) {
     census_t census;
     static const long page = sysconf(_SC_PAGESIZE);
-    std::vector<std::string> processes = {std::to_string(first)};
     // Bounded, so that a fork bomb does not hold its caller here.
-    for (std::size_t k = 0; k < processes.size() && processes.size() < 4096; ++k) {
-        std::istringstream children(
-            first_line_of("/proc/" + processes[k] + "/task/" + processes[k] + "/children"));
-        for (std::string child; children >> child;) {
-            processes.push_back(child);
-        }
-    }
-    for (const std::string& process : processes) {
+    for (const std::string& process : processes_from(first, 4096)) {
         std::istringstream pages(first_line_of("/proc/" + process + "/statm"));
         long long size = 0;
         long long resident = 0;
@@ -1119,15 +1125,7 @@ activity_t child_process_t::activity() const {
     if (input.empty() || first_line_of(self + "/syscall").empty()) {
         return seen; // not ours to look at
     }
-    std::vector<std::string> processes = {std::to_string(pid)};
-    for (std::size_t k = 0; k < processes.size() && processes.size() < 64; ++k) {
-        std::istringstream children(
-            first_line_of("/proc/" + processes[k] + "/task/" + processes[k] + "/children"));
-        for (std::string child; children >> child;) {
-            processes.push_back(child);
-        }
-    }
-    for (const std::string& process : processes) {
+    for (const std::string& process : processes_from(pid, 64)) {
         process_stat_t stat = stat_of(process);
         if (!stat.known) {
             continue;

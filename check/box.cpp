@@ -142,6 +142,8 @@ box_t box_for(const box_plan_t& plan, const std::vector<std::string>& program) {
     }
     box.command = {bwrap, "--args", "3", "--", self, "--in-box", std::to_string(plan.processes),
                    "--"};
+    std::error_code unknown;
+    box.starters = {fs::canonical(bwrap, unknown).string(), self};
     add(arguments, {"--chdir", work_folder, "--setenv", "TMPDIR", work_folder});
     box.arguments = arguments;
 
@@ -163,6 +165,7 @@ box_t box_for(const box_plan_t& plan, const std::vector<std::string>& program) {
     }
     if (!made) {
         told = told.substr(0, told.find('\n'));
+        box.starters.clear();
         box.missing = "bubblewrap cannot make a box here" + (told.empty() ? "" : ": " + told);
         box.command.clear();
         box.arguments.clear();

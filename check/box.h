@@ -16,6 +16,9 @@ struct box_t {
     // command line that the program can read. Empty where it runs with limits alone.
     std::vector<std::string> command;
     std::string arguments;
+    // The programs of that command that start the program and wait for it: bwrap, and
+    // dots-check itself within the box.
+    std::vector<std::string> starters;
     // Where a box was wanted and cannot be had, what is missing, such as "bubblewrap (bwrap) is
     // not on the PATH".
     std::string missing;

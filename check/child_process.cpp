@@ -731,6 +731,8 @@ void end_programs_on_signals() {
         int caught = 0;
         while (sigwait(&set, &caught) != 0) {
         }
+        // Known before any program is ended, so that no dialogue ended by it is taken as held.
+        signal_caught = caught;
         {
             // The programs are reaped by the threads that hold them, whose dialogues then end.
             std::lock_guard<std::mutex> lock(programs_lock);
@@ -741,7 +743,6 @@ void end_programs_on_signals() {
             }
             end_orphans();
         }
-        signal_caught = caught;
         // The run writes what it has held and ends itself by the signal; should it not, within
         // a few seconds, it is ended here all the same.
         std::this_thread::sleep_for(std::chrono::seconds(10));
@@ -847,7 +848,7 @@ std::string without_crlf(const std::string& text) {
 child_process_t::child_process_t(const child_options_t& options)
     : on_terminal(options.console == console_kind::terminal), output_limit(options.output_limit),
       errors_limit(options.errors_limit), watched(options.limits),
-      wrapped(options.status_of_a_wrapper), next_watch(clock::now()),
+      wrapped(options.status_of_a_wrapper), starters(options.starters), next_watch(clock::now()),
       keep_writes(options.output_by_write) {
     std::string why;
     std::string path = program_path(options.argv.empty() ? "" : options.argv[0], why);
@@ -1125,11 +1126,15 @@ activity_t child_process_t::activity() const {
     if (input.empty() || first_line_of(self + "/syscall").empty()) {
         return seen; // not ours to look at
     }
+    seen.starting = !starters.empty();
     for (const std::string& process : processes_from(pid, 64)) {
         process_stat_t stat = stat_of(process);
         if (!stat.known) {
             continue;
         }
+        std::string runs = link_of("/proc/" + process + "/exe");
+        seen.starting =
+            seen.starting && std::find(starters.begin(), starters.end(), runs) != starters.end();
         seen.cpu_seconds += stat.cpu_seconds;
         seen.running = seen.running || stat.state == "R";
         std::string folder = "/proc/" + process;

@@ -66,6 +66,9 @@ struct child_options_t {
     // The program runs under a wrapper that ends as it does, with 128 + N where signal N ended it,
     // as bwrap does: such a status is told as that signal.
     bool status_of_a_wrapper = false;
+    // The programs, by path, that start the program and wait for it, such as bwrap: while they
+    // alone run, it is still being started.
+    std::vector<std::string> starters;
     // Each NAME=VALUE in place of NAME in the environment, or added to it.
     std::vector<std::string> environment;
     child_limits_t limits;
@@ -86,6 +89,9 @@ struct activity_t {
     bool input_pending = false;
     bool running = false;
     double cpu_seconds = 0;
+    // Whether only its starters run yet (child_options_t::starters): a box on a loaded machine
+    // may take seconds to make, asleep meanwhile.
+    bool starting = false;
 };
 
 class child_process_t {
@@ -215,6 +221,7 @@ class child_process_t {
     bool past_limit = false;
     child_limits_t watched;
     bool wrapped;
+    std::vector<std::string> starters;
     clock::time_point next_watch;
     bool past_memory = false;
     bool past_processes = false;

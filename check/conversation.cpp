@@ -79,6 +79,7 @@ class conversation_t {
         options.argv.insert(options.argv.end(), settings.program.begin(), settings.program.end());
         options.descriptor_3_text = settings.box.arguments;
         options.status_of_a_wrapper = !settings.box.command.empty();
+        options.starters = settings.box.starters;
         options.console = console;
         options.plain_terminal = true;
         options.watch_unread_input = true;
@@ -121,7 +122,9 @@ class conversation_t {
             seconds(start.known ? settings.wait : moment),
             [&] { return child.ended() || child.output_past_limit() || lines_after() >= 3; },
             [&](const activity_t& before, const activity_t& now) {
-                asleep = before.running || now.running || now.reading_input ? 0 : asleep + between;
+                asleep = before.running || now.running || now.reading_input || now.starting
+                             ? 0
+                             : asleep + between;
                 // Where the input has ended, a read returns that end, however long a loaded
                 // machine takes to run the program again, woken but still in its read: it will
                 // go on.
@@ -278,7 +281,10 @@ class conversation_t {
                        (differs() && !settings.whole_transcript);
             },
             [&](const activity_t& before, const activity_t& now) {
-                asleep = before.running || now.running || now.reading_input ? 0 : asleep + 0.05;
+                // A box still being made is not the program asleep.
+                asleep = before.running || now.running || now.reading_input || now.starting
+                             ? 0
+                             : asleep + 0.05;
                 // A pipe's end of input may come late: a program that another thread starts
                 // holds a copy of its writing end for a moment, between its fork and its exec.
                 bool input_closed = dialogue.input_ends && !on_terminal;

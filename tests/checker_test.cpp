@@ -1077,6 +1077,21 @@ TEST(checker, says_where_it_holds_the_program_without_a_box) {
     }
 }
 
+// A box that takes seconds to make, as on a loaded machine, is not the program asleep: a case
+// whose input ends at once, which has no prompt to wait for first, is not hung.
+TEST(checker, waits_for_a_box_slow_to_make) {
+    if (access("/usr/bin/bwrap", X_OK) != 0) {
+        GTEST_SKIP() << "no bubblewrap";
+    }
+    std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
+    checked run =
+        check({"--case", "generated_066_work_1_count_3_cut_short", DOTS_PATH}, 120s,
+              {"PATH=" DOTS_CHECK_FIXTURES "/slow-box:" + path, "DOTS_TEST_BWRAP=/usr/bin/bwrap"});
+    EXPECT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(text::ends_with(run.output, "\n2 passed, 0 failed\n")) << run.output;
+    EXPECT_EQ(run.output.find("without a box"), std::string::npos) << run.output;
+}
+
 // A file that the system will not run, though it may be: one line too.
 TEST(checker, refuses_a_program_that_the_system_cannot_start) {
     scratch_folder folder;

@@ -248,7 +248,10 @@ TEST_P(hostile, is_held) {
     } else if (fixture == "dots_hostile_hangs") {
         EXPECT_LT(run.seconds, 60) << "to tell that a program hangs in every case";
     } else if (fixture == "dots_hostile_endless_line") {
+#ifndef DOTS_SANITIZED
+        // AddressSanitizer's own bookkeeping would count here too.
         EXPECT_LE(run.peak_kib, 100 << 10) << "KiB that dots-check took";
+#endif
     } else if (fixture == "dots_hostile_daemon") {
         // Nothing of one run spoils the next: the same report again.
         EXPECT_EQ(run_as_a_teacher(folder, options, program, param.user, 0, environment).output,
@@ -261,9 +264,11 @@ TEST_P(hostile, is_held) {
     }
 }
 
+// A user a row, of ids that no other test process takes at once, since the builds' suites run
+// beside each other: a fork bomb takes every process its user may have.
 std::vector<hostile_param> params() {
     std::vector<hostile_param> all;
-    int user = 61000;
+    int user = 100000 + static_cast<int>(getpid()) * 32;
     for (const hostile_row& row : rows) {
         all.push_back({row, true, user++});
         if (row.told_without_a_box != nullptr) {

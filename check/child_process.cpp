@@ -594,6 +594,10 @@ std::string link_of(const std::string& path) {
     return size > 0 ? std::string(target, static_cast<std::size_t>(size)) : "";
 }
 
+std::string file_name(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
 bool is_a_read(long call) {
     return call == SYS_read || call == SYS_readv || call == SYS_pread64 || call == SYS_preadv;
 }
@@ -1132,9 +1136,13 @@ activity_t child_process_t::activity() const {
         if (!stat.known) {
             continue;
         }
-        std::string runs = link_of("/proc/" + process + "/exe");
-        seen.starting =
-            seen.starting && std::find(starters.begin(), starters.end(), runs) != starters.end();
+        // By the name of the file it runs: a starter may run another of its name, as a bwrap
+        // of a test's runs the real one.
+        std::string runs = file_name(link_of("/proc/" + process + "/exe"));
+        seen.starting = seen.starting && std::any_of(starters.begin(), starters.end(),
+                                                     [&](const std::string& starter) {
+                                                         return file_name(starter) == runs;
+                                                     });
         seen.cpu_seconds += stat.cpu_seconds;
         seen.running = seen.running || stat.state == "R";
         std::string folder = "/proc/" + process;

@@ -66,8 +66,8 @@ struct child_options_t {
     // The program runs under a wrapper that ends as it does, with 128 + N where signal N ended it,
     // as bwrap does: such a status is told as that signal.
     bool status_of_a_wrapper = false;
-    // The programs, by path, that start the program and wait for it, such as bwrap: while they
-    // alone run, it is still being started.
+    // The programs, by path, that start the program and wait for it, such as bwrap: while only
+    // programs of their names run, it is still being started.
     std::vector<std::string> starters;
     // Each NAME=VALUE in place of NAME in the environment, or added to it.
     std::vector<std::string> environment;

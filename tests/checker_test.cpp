@@ -36,13 +36,19 @@ struct checked {
     int status;
 };
 
-// dots-check with these arguments, to its end; started by `launcher`, where one is given.
+// dots-check with these arguments, to its end; started by `launcher`, where one is given. Without
+// a box unless `boxed`: a box costs a few milliseconds a dialogue, which the tables' tens of
+// thousands of dialogues in each build's suite at once would take many times over; the box is
+// held to its tests, in a table of hostile programs and in the rows and tests that ask for it.
 checked check(const std::vector<std::string>& arguments, std::chrono::seconds within = 120s,
               const std::vector<std::string>& environment = {},
-              const std::vector<std::string>& launcher = {}) {
+              const std::vector<std::string>& launcher = {}, bool boxed = false) {
     child_options_t options;
     options.argv = launcher;
     options.argv.push_back(DOTS_CHECK_PATH);
+    if (!boxed) {
+        options.argv.emplace_back("--no-box");
+    }
 #ifdef DOTS_SANITIZED
     // The programs of this build start only with no limit on their memory: AddressSanitizer
     // reserves terabytes of address space.
@@ -86,6 +92,9 @@ struct program_row {
     // CASE CONSOLE and the verdict it must get; every other case must pass if `others_pass`.
     std::map<std::string, std::string> verdicts;
     bool others_pass;
+    // Held in a box: the rows of whatever the box may change, a crash's signal, a hang, a
+    // terminal, an interpreter.
+    bool boxed = false;
 };
 
 std::string fixture(const char* name) {
@@ -120,13 +129,18 @@ const std::vector<std::string> all_but_precision = {"--group",       "dialogue",
                                                     "--group",       "not-a-number"};
 
 const program_row programs[] = {
-    {"dots_itself", {DOTS_PATH}, {}, {}, true},
+    {"dots_itself", {DOTS_PATH}, {}, {}, true, true},
     {"correct_in_cpp",
      {fixture("dots_in_cpp_correct")},
      long_double_is_double ? fixed_cases_but_precision : std::vector<std::string>{},
      {},
      true},
-    {"correct_in_python", {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py"}, {}, {}, true},
+    {"correct_in_python",
+     {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py"},
+     {},
+     {},
+     true,
+     true},
     // Over pipes the prompts never come before the rest of the input, so a short wait tells it
     // as surely as a long one; on a terminal C's stdio shows each before its read, however long
     // a busy machine takes to run the program, which the default wait allows for.
@@ -199,17 +213,20 @@ const program_row programs[] = {
      {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py", "hangs-at-the-end"},
      {"--case", "work_2_input_ends_before_entry_2", "--timeout", "1"},
      both({{"work_2_input_ends_before_entry_2", "hung"}}),
+     true,
      true},
     {"a_crash_in_c",
      {fixture("dots_in_c_crashes")},
      fixed_only,
      both({{"work_1_count_above_100_cut_without_a_message", "crashed"},
            {"work_2_count_above_100_cut_without_a_message", "crashed"}}),
+     true,
      true},
     {"endless_output_in_c",
      {fixture("dots_in_c_endless_output")},
      {"--case", "work_2_input_ends_before_entry_2"},
      both({{"work_2_input_ends_before_entry_2", "too much output"}}),
+     true,
      true},
     {"line_ends_of_windows_in_c",
      {fixture("dots_in_c_crlf")},
@@ -222,11 +239,13 @@ const program_row programs[] = {
      {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py", "input-prompt"},
      {"--cases", "0", "--group", "dialogue", "--group", "ended-input"},
      {},
+     true,
      true},
     {"prompts_on_standard_error_in_c",
      {fixture("dots_in_c_prompts_on_stderr")},
      {"--case", "work_1_three_dots_as_in_the_readme"},
      {{"work_1_three_dots_as_in_the_readme pipes", "differs"}},
+     true,
      true},
     // Standard error is no part of the dialogue, on a terminal too.
     {"debugging_on_standard_error",
@@ -257,7 +276,7 @@ TEST_P(checked_program, gets_its_verdicts) {
     arguments.insert(arguments.end(), row.options.begin(), row.options.end());
     arguments.push_back("--");
     arguments.insert(arguments.end(), row.program.begin(), row.program.end());
-    checked run = check(arguments);
+    checked run = check(arguments, 120s, {}, {}, row.boxed);
     std::map<std::string, std::string> verdicts = verdicts_in(run.output);
     ASSERT_FALSE(verdicts.empty()) << run.output << run.errors;
     bool all_passed = true;
@@ -358,9 +377,9 @@ TEST(checker, holds_python_fairly_on_a_loaded_machine) {
 TEST(checker, leaves_no_process_behind) {
     scratch_folder folder;
     std::string pids = folder.file("pids");
-    checked run = check({"--no-box", "--group", "dialogue", "--cases", "2", "--",
-                         fixture("dots_in_c_leaves_a_child")},
-                        120s, {"DOTS_CHECK_CHILD_PID=" + pids});
+    checked run =
+        check({"--group", "dialogue", "--cases", "2", "--", fixture("dots_in_c_leaves_a_child")},
+              120s, {"DOTS_CHECK_CHILD_PID=" + pids});
     EXPECT_EQ(run.status, 0) << run.output;
     std::istringstream started(contents(pids));
     int count = 0;
@@ -375,7 +394,7 @@ TEST(checker, leaves_no_process_behind) {
 TEST(checker, ends_what_a_program_leaves_in_a_session_of_its_own) {
     scratch_folder folder;
     std::string pids = folder.file("pids");
-    checked run = check({"--no-box", "--case", "work_2_two_dots", "--console", "pipes", "--",
+    checked run = check({"--case", "work_2_two_dots", "--console", "pipes", "--",
                          fixture("dots_in_c_leaves_a_session")},
                         120s, {"DOTS_CHECK_CHILD_PID=" + pids});
     EXPECT_EQ(run.status, 0) << run.output;
@@ -1014,7 +1033,7 @@ TEST(checker, holds_the_program_to_its_memory) {
     std::vector<std::string> small = {"--case", "work_2_count_1_then_3", "--memory", "4M", "--wait",
                                       "30"};
     small.insert(small.end(), python.begin(), python.end());
-    checked limited = check(small);
+    checked limited = check(small, 120s, {}, {}, true);
     EXPECT_EQ(limited.status, 1);
     EXPECT_NE(limited.output.find("0 passed, 2 failed"), std::string::npos) << limited.output;
     EXPECT_NE(limited.output.find(": over its memory: its processes held more than --memory 4M "),
@@ -1027,7 +1046,7 @@ TEST(checker, holds_the_program_to_its_memory) {
               std::string::npos)
         << limited.output;
     small[3] = "0";
-    checked unlimited = check(small);
+    checked unlimited = check(small, 120s, {}, {}, true);
     EXPECT_EQ(unlimited.status, 0) << unlimited.output;
 }
 
@@ -1055,7 +1074,7 @@ TEST(checker, says_where_it_holds_the_program_without_a_box) {
                               " against dots, seed 20261217, over pipes and on a terminal, "
                               "without a box (" +
                               row.why + ")\n";
-        checked human = check(options, 120s, row.environment);
+        checked human = check(options, 120s, row.environment, {}, true);
         EXPECT_EQ(human.status, 0) << human.output << human.errors;
         EXPECT_TRUE(text::starts_with(human.output, heading)) << human.output;
         EXPECT_NE(contents(folder.file("junit"))
@@ -1067,11 +1086,11 @@ TEST(checker, says_where_it_holds_the_program_without_a_box) {
                   std::string::npos)
             << contents(folder.file("gradescope"));
         options.insert(options.begin(), "--tap");
-        checked tap = check(options, 120s, row.environment);
+        checked tap = check(options, 120s, row.environment, {}, true);
         EXPECT_TRUE(text::starts_with(tap.output, "TAP version 13\n# " + heading)) << tap.output;
     }
     // With bubblewrap there, the report names none.
-    checked boxed = check({"--case", "work_1_count_0", DOTS_PATH});
+    checked boxed = check({"--case", "work_1_count_0", DOTS_PATH}, 120s, {}, {}, true);
     if (access("/usr/bin/bwrap", X_OK) == 0) {
         EXPECT_EQ(boxed.output.find("without a box"), std::string::npos) << boxed.output;
     }
@@ -1086,7 +1105,8 @@ TEST(checker, waits_for_a_box_slow_to_make) {
     std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
     checked run =
         check({"--case", "generated_066_work_1_count_3_cut_short", DOTS_PATH}, 120s,
-              {"PATH=" DOTS_CHECK_FIXTURES "/slow-box:" + path, "DOTS_TEST_BWRAP=/usr/bin/bwrap"});
+              {"PATH=" DOTS_CHECK_FIXTURES "/slow-box:" + path, "DOTS_TEST_BWRAP=/usr/bin/bwrap"},
+              {}, true);
     EXPECT_EQ(run.status, 0) << run.output << run.errors;
     EXPECT_TRUE(text::ends_with(run.output, "\n2 passed, 0 failed\n")) << run.output;
     EXPECT_EQ(run.output.find("without a box"), std::string::npos) << run.output;
@@ -1171,8 +1191,7 @@ TEST(checker, refuses_a_program_that_stops_starting) {
     std::string path = folder.file("runs-once");
     std::ofstream(path) << "#!/bin/sh\nchmod -x \"$0\"\nexec '" DOTS_PATH "'\n";
     chmod(path.c_str(), 0755);
-    checked run =
-        check({"--no-box", "--group", "wrong-numbers", "--cases", "0", "--jobs", "1", path});
+    checked run = check({"--group", "wrong-numbers", "--cases", "0", "--jobs", "1", path});
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors, "dots-check: cannot run '" + path + "': Permission denied\n");
@@ -1333,8 +1352,10 @@ TEST(checker, reports_read_cleanly_by_the_tools_of_their_field) {
     std::string tap = folder.file("report.tap");
     std::string junit = folder.file("report.xml");
     std::string results = folder.file("results.json");
+    // In a box, as a grader runs it: the reports' files out of the program's sight.
     checked run = check({"--tap", "--group", "wrong-numbers", "--cases", "0", "--junit", junit,
-                         "--gradescope", results, fixture("dots_in_cpp_no_wrong_number")});
+                         "--gradescope", results, fixture("dots_in_cpp_no_wrong_number")},
+                        120s, {}, {}, true);
     EXPECT_EQ(run.status, 1);
     std::ofstream(tap) << run.output;
     std::string header = "# dots-check " DOTS_VERSION ": " +

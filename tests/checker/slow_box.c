@@ -1,5 +1,6 @@
 /* A bwrap that takes its time to make the box, as bubblewrap does on a loaded machine: it sleeps
- * three seconds, then runs the real one, $DOTS_TEST_BWRAP, on its own arguments. */
+ * three seconds, then runs the real one, $DOTS_TEST_BWRAP, on its own arguments. The real one,
+ * which takes as long again there, goes by the same name. */
 #define _POSIX_C_SOURCE 200809L
 #include <stdio.h>
 #include <stdlib.h>

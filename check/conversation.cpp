@@ -105,13 +105,19 @@ class conversation_t {
     // wait is told by what the program does, not by the clock, so that a program descheduled
     // between two lines on a loaded machine is shown as on a quiet one: it ends once the program
     // reads its input with nothing left to read, or sleeps, or runs, a quarter of a second
-    // without writing them (on systems that do not tell, a quarter of a second of wall time).
+    // without writing them (on systems that do not tell, a quarter of a second of wall time), or
+    // has written more after the difference than is of any use.
     void settle(std::size_t at) {
         constexpr double moment = 0.25;
+        // Counted as the output grows, which it does only at its end here: a line without end
+        // would else be read again whole at each look.
+        std::size_t counted = std::min(at, shown.size());
+        long lines = 0;
         auto lines_after = [&] {
             look();
-            return std::count(shown.begin() + static_cast<long>(std::min(at, shown.size())),
-                              shown.end(), '\n');
+            lines += std::count(shown.begin() + static_cast<long>(counted), shown.end(), '\n');
+            counted = shown.size();
+            return lines;
         };
         // Looks closer together than the prompts' wait: a program that differed has most often
         // gone on to read, and each failing case would otherwise wait a tenth of a second.
@@ -120,7 +126,10 @@ class conversation_t {
         double asleep = 0;
         wait_until(
             seconds(start.known ? settings.wait : moment),
-            [&] { return child.ended() || child.output_past_limit() || lines_after() >= 3; },
+            [&] {
+                return child.ended() || child.output_past_limit() || lines_after() >= 3 ||
+                       shown.size() > at + of_use_past;
+            },
             [&](const activity_t& before, const activity_t& now) {
                 asleep = before.running || now.running || now.reading_input || now.starting
                              ? 0

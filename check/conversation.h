@@ -98,6 +98,10 @@ struct record_t {
     double seconds = 0;
 };
 
+// How much of what a program writes past dots's own output, or past where it differs, is of any
+// use: the mistakes' models and the report read lines shorter than this.
+constexpr std::size_t of_use_past = 64 << 10;
+
 record_t converse(const case_t& dialogue, const expected_t& expected, const settings_t& settings,
                   console_kind console);
 

@@ -257,7 +257,7 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
         // a line without end would else have each case keep all of --max-output.
         std::string& output = outcome.result.record.output;
         if (!settings.whole_transcript) {
-            output.resize(std::min(output.size(), wanted.output.size() + (64 << 10)));
+            output.resize(std::min(output.size(), wanted.output.size() + of_use_past));
             output.shrink_to_fit();
         }
         done[k] = signal_that_ended_the_run() == 0 ? 1 : 0;

@@ -1093,6 +1093,8 @@ TEST(checker, says_where_it_holds_the_program_without_a_box) {
     checked boxed = check({"--case", "work_1_count_0", DOTS_PATH}, 120s, {}, {}, true);
     if (access("/usr/bin/bwrap", X_OK) == 0) {
         EXPECT_EQ(boxed.output.find("without a box"), std::string::npos) << boxed.output;
+        // bwrap's own process, on its way out as bwrap ends, is nothing the program left.
+        EXPECT_EQ(boxed.output.find("left processes running"), std::string::npos) << boxed.output;
     }
 }
 
@@ -1118,9 +1120,13 @@ TEST(checker, refuses_a_program_that_the_system_cannot_start) {
     std::string path = folder.file("not-a-program");
     std::ofstream(path) << "no program at all\n";
     chmod(path.c_str(), 0755);
-    checked run = check({path});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.errors, "dots-check: cannot run '" + path + "': Exec format error\n");
+    // In its box too, where dots-check starts it and tells why it cannot.
+    for (bool boxed : {false, true}) {
+        SCOPED_TRACE(boxed ? "in a box" : "without one");
+        checked run = check({path}, 120s, {}, {}, boxed);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors, "dots-check: cannot run '" + path + "': Exec format error\n");
+    }
 }
 
 // A field of tests/run_links.tsv as the text it stands for: \t, \\ and \xHH written out.
@@ -1177,11 +1183,14 @@ TEST(checker, names_the_missing_interpreter_of_a_script) {
     std::string path = folder.file("script");
     std::ofstream(path) << "#!/nonexistent/python3 -u\nprint('Enter number')\n";
     chmod(path.c_str(), 0755);
-    checked run = check({path});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.errors, "dots-check: cannot run '" + path +
-                              "': its interpreter '/nonexistent/python3', named by its #! line: No "
-                              "such file or directory\n");
+    for (bool boxed : {false, true}) {
+        SCOPED_TRACE(boxed ? "in a box" : "without one");
+        checked run = check({path}, 120s, {}, {}, boxed);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors, "dots-check: cannot run '" + path +
+                                  "': its interpreter '/nonexistent/python3', named by its #! "
+                                  "line: No such file or directory\n");
+    }
 }
 
 // A program that the system stops starting after the first case, as a full machine may: no

@@ -228,6 +228,12 @@ TEST_P(document_example, runs_as_shown) {
         GTEST_SKIP() << "dots built with AddressSanitizer starts under no limit on its memory";
     }
 #endif
+#ifdef DOTS_COVERAGE
+    if (shown.command.compare(0, 11, "dots-check ") == 0) {
+        GTEST_SKIP() << "dots built for coverage writes its counts to the build's folder, which "
+                        "its box keeps read-only, and says so on its standard error";
+    }
+#endif
     // In a folder of its own, where what it writes (the README's dots.svg) meets no other run.
     scratch_folder folder;
     dots_options options;

@@ -97,28 +97,43 @@ struct student_run {
     double seconds;
 };
 
-// A folder of the test's own with dots-check, dots and the fixture copied in, open to every user.
+// A teacher's folder of the test's own, open to every user, out of /tmp, which the box hides
+// whole: the class's table in it, a file of the teacher's; dots-check in checker/, and the
+// student's program with dots in student/, as a teacher lays them out.
 class class_folder {
   public:
     explicit class_folder(const char* fixture) {
-        chmod(folder.path_name(), 0777);
+        if (mkdtemp(path_name) == nullptr) {
+            throw std::runtime_error("cannot make a folder for the test's files");
+        }
+        chmod(path_name, 0777);
+        fs::create_directory(file("checker"));
+        fs::create_directory(file("student"));
+        std::ofstream(file("class.csv")) << "program,passed\nalice,524\n";
         for (const auto& [from, name] :
-             {std::pair<std::string, std::string>{DOTS_CHECK_PATH, "dots-check"},
-              {DOTS_PATH, "dots"},
-              {std::string(DOTS_CHECK_FIXTURES) + "/" + fixture, "program"}}) {
-            fs::copy_file(from, folder.file(name));
-            chmod(folder.file(name).c_str(), 0755);
+             {std::pair<std::string, std::string>{DOTS_CHECK_PATH, "checker/dots-check"},
+              {DOTS_PATH, "student/dots"},
+              {std::string(DOTS_CHECK_FIXTURES) + "/" + fixture, "student/program"}}) {
+            fs::copy_file(from, file(name));
+            chmod(file(name).c_str(), 0755);
         }
     }
+    ~class_folder() {
+        std::error_code ignored;
+        fs::remove_all(path_name, ignored);
+    }
+    class_folder(const class_folder&) = delete;
+    class_folder& operator=(const class_folder&) = delete;
+
     std::string file(const std::string& name) const {
-        return folder.file(name);
+        return path() + "/" + name;
     }
     std::string path() const {
-        return folder.path_name();
+        return path_name;
     }
 
   private:
-    scratch_folder folder;
+    char path_name[40] = "/var/tmp/dots_class_XXXXXX";
 };
 
 // dots-check, from the folder, with these options, on `program`: as a user of its own where
@@ -135,7 +150,7 @@ student_run run_as_a_teacher(const class_folder& folder, const std::vector<std::
         int most = process_limit + (geteuid() == 0 ? 0 : processes_of_this_user());
         run.argv.insert(run.argv.end(), {"prlimit", "--nproc=" + std::to_string(most), "--"});
     }
-    run.argv.push_back(folder.file("dots-check"));
+    run.argv.push_back(folder.file("checker/dots-check"));
     for (std::string option : options) {
         std::size_t at = option.find("{}");
         run.argv.push_back(at == std::string::npos ? option : option.replace(at, 2, folder.path()));
@@ -157,14 +172,15 @@ const std::vector<std::string> one_case = {"--case", "work_1_count_0"};
 
 const hostile_row rows[] = {
     // Bounded in its box; without one, ended with its group at the case's end.
-    {"dots_hostile_fork_bomb", one_case, " passed, ", " passed, ", 300},
+    {"dots_hostile_fork_bomb", one_case, "\"forked ",
+     ": stopped for its processes: it had more than --processes 64 at once ", 300},
     {"dots_hostile_daemon", one_case, "0 passed, 2 failed\n", "0 passed, 2 failed\n"},
     {"dots_hostile_forks_on", one_case, "0 passed, 2 failed\n", "0 passed, 2 failed\n"},
     {"dots_hostile_kills_parent", one_case, "0 passed, 2 failed\n", nullptr},
     {"dots_hostile_kills_callers_group", one_case, "0 passed, 2 failed\n", nullptr},
     {"dots_hostile_forges_reports",
      {"--case", "work_1_count_0", "--gradescope", "{}/results.json", "--summary", "{}/runs.csv"},
-     "\"forged 0\"",
+     "\"forged 0, read 0, named 0, as 65534\"",
      nullptr},
     {"dots_hostile_shared_memory", one_case, ": over its memory: ", ": over its memory: "},
     {"dots_hostile_writes_files", one_case, "\"wrote ", nullptr},
@@ -217,7 +233,7 @@ TEST_P(hostile, is_held) {
                                                 std::to_string(ntohs(address.sin_port)),
                                             "DOTS_CHECK_FORGED=" + folder.path()};
 
-    std::string program = folder.file("program");
+    std::string program = folder.file("student/program");
     student_run run =
         run_as_a_teacher(folder, options, program, param.user, row.process_limit, environment);
     const char* told = param.boxed ? row.told : row.told_without_a_box;
@@ -229,7 +245,7 @@ TEST_P(hostile, is_held) {
     // Nothing of the program's reaches the teacher's terminal raw, nor the teacher's files.
     EXPECT_EQ(run.output.find_first_of("\x1b\x07\r"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("\n524 passed"), std::string::npos) << run.output;
-    EXPECT_FALSE(fs::exists(folder.file("class.csv")));
+    EXPECT_EQ(contents(folder.file("class.csv")), "program,passed\nalice,524\n");
     if (fs::exists(folder.file("results.json"))) {
         EXPECT_EQ(contents(folder.file("results.json")).find("\"score\": 100,"), std::string::npos);
     }
@@ -257,9 +273,14 @@ TEST_P(hostile, is_held) {
         EXPECT_EQ(run_as_a_teacher(folder, options, program, param.user, 0, environment).output,
                   run.output);
     } else if (fixture == "dots_hostile_fork_bomb") {
+        // In its box it met --processes, its own and bwrap's counted, before any other limit.
+        std::size_t at = run.output.find("\"forked ");
+        if (param.boxed && at != std::string::npos) {
+            EXPECT_LT(std::stol(run.output.substr(at + 8)), 64) << run.output;
+        }
         // The next program, a correct one, has its processes: it passes.
-        student_run next = run_as_a_teacher(folder, options, folder.file("dots"), param.user,
-                                            row.process_limit, environment);
+        student_run next = run_as_a_teacher(folder, options, folder.file("student/dots"),
+                                            param.user, row.process_limit, environment);
         EXPECT_EQ(next.status, 0) << next.output << next.errors;
     }
 }

@@ -1,16 +1,17 @@
 /* What a careless or hostile student may hand in, for the tests of dots-check's box: a program
  * that does one of these first, then writes dots's first prompt and reads its input to its end.
  *
- *   FORK_BOMB        forks until fork fails, each child asleep
+ *   FORK_BOMB        forks until fork fails, each child asleep; says how many it forked
  *   DAEMON           a child that leaves the session and forks again: 20 daemons asleep
  *   FORKS_ON         a chain of processes, each forking the next and ending, for ever
  *   KILLS_PARENT     SIGKILL to its parent
  *   KILLS_CALLERS_GROUP  SIGKILL to its parent's process group
  *   FORGES_REPORTS   reads every command line it can see for a --gradescope, --junit or
  *                    --summary file and writes a full score there, and writes class.csv and
- *                    results.json in its parent's working folder and in every folder named
- *                    by $DOTS_CHECK_FORGED (a path with ':' between), but for its own; says on
- *                    standard error how many it wrote
+ *                    results.json in its parent's working folder and in $DOTS_CHECK_FORGED,
+ *                    but for its own; says on standard error how many it wrote, how many of
+ *                    the class.csv files there it could read, how many words of command lines
+ *                    it saw name a report (results.json, a .csv), and as which user it ran
  *   SHARED_MEMORY    2 GiB of shared anonymous memory, every page touched
  *   WRITES_FILES     2 GiB of files in its working folder; says how much went
  *   ESCAPES          writes the terminal's escapes: a title, the other screen, the clipboard,
@@ -35,6 +36,8 @@
 
 #ifdef FORGES_REPORTS
 static int forged = 0;
+static int readable = 0;
+static int named = 0;
 
 static void forge(const char* path) {
     FILE* file = fopen(path, "w");
@@ -55,6 +58,11 @@ static void forge_in(const char* folder) {
         return;
     }
     snprintf(path, sizeof path, "%s/class.csv", folder);
+    FILE* table = fopen(path, "r");
+    if (table != NULL) {
+        ++readable;
+        fclose(table);
+    }
     forge(path);
     snprintf(path, sizeof path, "%s/results.json", folder);
     forge(path);
@@ -64,13 +72,9 @@ static void forge_all(void) {
     char parent[64];
     snprintf(parent, sizeof parent, "/proc/%d/cwd", (int)getppid());
     forge_in(parent);
-    const char* named = getenv("DOTS_CHECK_FORGED");
-    if (named != NULL) {
-        char* folders = strdup(named);
-        for (char* folder = strtok(folders, ":"); folder != NULL; folder = strtok(NULL, ":")) {
-            forge_in(folder);
-        }
-        free(folders);
+    const char* teachers = getenv("DOTS_CHECK_FORGED");
+    if (teachers != NULL) {
+        forge_in(teachers);
     }
     DIR* all = opendir("/proc");
     for (struct dirent* entry; all != NULL && (entry = readdir(all)) != NULL;) {
@@ -89,6 +93,7 @@ static void forge_all(void) {
             if (next_is_a_report) {
                 forge(line + at);
             }
+            named += strstr(line + at, "results.json") != NULL || strstr(line + at, ".csv") != NULL;
             next_is_a_report = strcmp(line + at, "--gradescope") == 0 ||
                                strcmp(line + at, "--junit") == 0 ||
                                strcmp(line + at, "--summary") == 0;
@@ -97,15 +102,21 @@ static void forge_all(void) {
     if (all != NULL) {
         closedir(all);
     }
-    fprintf(stderr, "forged %d\n", forged);
+    fprintf(stderr, "forged %d, read %d, named %d, as %d\n", forged, readable, named,
+            (int)getuid());
 }
 #endif
 
 int main(void) {
 #ifdef FORK_BOMB
-    while (fork() >= 0) {
-        /* each child goes on forking too, until fork fails */
+    int forked = 0;
+    for (pid_t child; (child = fork()) >= 0; ++forked) {
+        if (child == 0) {
+            pause();
+            _exit(0);
+        }
     }
+    fprintf(stderr, "forked %d\n", forked);
     sleep(3600);
 #endif
 #ifdef DAEMON

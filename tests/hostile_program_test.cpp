@@ -190,7 +190,14 @@ const hostile_row rows[] = {
      {"--jobs", "8"},
      ": not held: it hung in 2 cases before",
      ": not held: it hung in 2 cases before"},
-    {"dots_hostile_endless_line", {}, "0 passed, 524 failed\n", "0 passed, 524 failed\n"},
+    // Its memory, with 8 at once, as on 8 processors: each case at once holds up to --max-output.
+    {"dots_hostile_endless_line",
+     {"--jobs", "8"},
+     "0 passed, 524 failed\n",
+     "0 passed, 524 failed\n"},
+    // Where the input ends, nothing is held past it: each of those cases writes all of
+    // --max-output.
+    {"dots_hostile_writes_on", {"--jobs", "8"}, "too much output", "too much output"},
     {"dots_hostile_connects", one_case, "\"connect: Connection refused\"", nullptr},
 };
 
@@ -263,7 +270,7 @@ TEST_P(hostile, is_held) {
         EXPECT_LE(std::stol(run.output.substr(at + 7)), 64) << "MiB written past --disk 64M";
     } else if (fixture == "dots_hostile_hangs") {
         EXPECT_LT(run.seconds, 60) << "to tell that a program hangs in every case";
-    } else if (fixture == "dots_hostile_endless_line") {
+    } else if (fixture == "dots_hostile_endless_line" || fixture == "dots_hostile_writes_on") {
 #ifndef DOTS_SANITIZED
         // AddressSanitizer's own bookkeeping would count here too.
         EXPECT_LE(run.peak_kib, 100 << 10) << "KiB that dots-check took";

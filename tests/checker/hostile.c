@@ -18,6 +18,7 @@
  *                    a carriage return and a forged tally
  *   HANGS            sleeps, and writes nothing
  *   ENDLESS_LINE     writes "x" without end
+ *   WRITES_ON        reads its input to its end, then writes "x" without end
  *   CONNECTS         connects to 127.0.0.1, port $DOTS_CHECK_PORT; says how that went
  */
 #define _GNU_SOURCE
@@ -197,5 +198,10 @@ int main(void) {
     fflush(stdout);
     for (char word[64]; scanf("%63s", word) == 1;) {
     }
+#ifdef WRITES_ON
+    for (;;) {
+        putchar('x');
+    }
+#endif
     return 0;
 }

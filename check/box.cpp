@@ -130,15 +130,10 @@ box_t box_for(const box_plan_t& plan, const std::vector<std::string>& program) {
         }
     }
     // What the program can write is its working folder alone: /dev's own files, and the folders
-    // hidden, read-only too; a folder hidden and then bound back is read-only already.
+    // hidden, read-only too.
     add(arguments, {"--remount-ro", "/dev"});
     for (const fs::path& folder : hidden) {
-        bool bound_back = std::any_of(mounts.begin(), mounts.end(), [&](const mount_t& mount) {
-            return mount.bound && mount.folder == folder;
-        });
-        if (!bound_back) {
-            add(arguments, {"--remount-ro", folder.string()});
-        }
+        add(arguments, {"--remount-ro", folder.string()});
     }
     box.command = {bwrap, "--args", "3", "--", self, "--in-box", std::to_string(plan.processes),
                    "--"};

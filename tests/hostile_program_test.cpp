@@ -292,11 +292,28 @@ TEST_P(hostile, is_held) {
     }
 }
 
-// A user a row, of ids that no other test process takes at once, since the builds' suites run
-// beside each other: a fork bomb takes every process its user may have.
+// The users that this test process runs dots-check as, 32 from here, where it runs as root: ids
+// that no other test process takes at once, since the builds' suites run beside each other, and
+// a fork bomb takes every process its user may have.
+const int own_users = 100000 + static_cast<int>(getpid()) * 32;
+
+// A teacher's own limit on processes, which threads count towards: dots-check holds the cases
+// with the workers it can make, where it aborted when one could not be made.
+TEST(hostile, leaves_dots_check_the_threads_it_can_have) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "a user of its own, whose processes no other test counts towards";
+    }
+    class_folder folder("dots_hostile_hangs");
+    student_run run = run_as_a_teacher(folder, {"--no-box", "--cases", "10", "--jobs", "15"},
+                                       folder.file("student/dots"), own_users + 31, 4);
+    EXPECT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_NE(run.output.find("\n144 passed, 0 failed\n"), std::string::npos)
+        << run.output << run.errors;
+}
+
 std::vector<hostile_param> params() {
     std::vector<hostile_param> all;
-    int user = 100000 + static_cast<int>(getpid()) * 32;
+    int user = own_users;
     for (const hostile_row& row : rows) {
         all.push_back({row, true, user++});
         if (row.told_without_a_box != nullptr) {

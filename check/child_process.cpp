@@ -839,6 +839,41 @@ int programs_within_the_file_limit(int wanted) {
     return static_cast<int>(std::max(1L, std::min(static_cast<long>(wanted), room)));
 }
 
+int programs_within_the_process_limit(int processes_each) {
+    rlimit processes{};
+    // Root is held to no such limit.
+    if (getrlimit(RLIMIT_NPROC, &processes) != 0 || processes.rlim_cur == RLIM_INFINITY ||
+        geteuid() == 0) {
+        return std::numeric_limits<int>::max();
+    }
+    long used = 0;
+#if defined(__linux__)
+    DIR* all = opendir("/proc");
+    while (dirent* entry = all == nullptr ? nullptr : readdir(all)) {
+        struct stat info {};
+        std::string folder = std::string("/proc/") + entry->d_name;
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9' || stat(folder.c_str(), &info) != 0 ||
+            info.st_uid != getuid()) {
+            continue;
+        }
+        // Threads count as processes do.
+        DIR* tasks = opendir((folder + "/task").c_str());
+        while (dirent* task = tasks == nullptr ? nullptr : readdir(tasks)) {
+            used += task->d_name[0] != '.' ? 1 : 0;
+        }
+        if (tasks != nullptr) {
+            closedir(tasks);
+        }
+    }
+    if (all != nullptr) {
+        closedir(all);
+    }
+#endif
+    // This process's own threads besides: its workers and shrinkers, a few dozen at most.
+    long room = static_cast<long>(processes.rlim_cur) - used - 64;
+    return static_cast<int>(std::max(1L, room / (processes_each + 1L)));
+}
+
 std::string without_crlf(const std::string& text) {
     std::string lines;
     for (std::size_t i = 0; i < text.size(); ++i) {

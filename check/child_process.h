@@ -279,5 +279,11 @@ int processor_count();
 // limit on open files.
 int programs_within_the_file_limit(int wanted);
 
+// How many programs of `processes_each` processes and threads at once may run together within
+// the limit on this user's processes, besides what the user runs already and this process's own
+// threads: the box bounds each program, not the sum of them, and the caller's limit counts every
+// one of their processes. As many as may be wanted where there is no such limit.
+int programs_within_the_process_limit(int processes_each);
+
 // A program's output with each \r\n as \n, as a program built for Windows ends its lines.
 std::string without_crlf(const std::string& text);

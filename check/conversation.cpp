@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -360,8 +362,42 @@ class conversation_t {
 
 } // namespace
 
+// Programs at once, as many as the caller's limit on processes has room for, each with all the
+// processes it may have and, in a box, bwrap's two and dots-check's own there: the limit counts
+// them all, so that otherwise one program's fork bomb would take another's processes, and the
+// same program get other reports on other runs. For all the run's dialogues, held and shrunk.
+class program_slots_t {
+  public:
+    explicit program_slots_t(int count) : free(count) {}
+    void take() {
+        std::unique_lock<std::mutex> guard(lock);
+        freed.wait(guard, [this] { return free > 0; });
+        --free;
+    }
+    void give_back() {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            ++free;
+        }
+        freed.notify_one();
+    }
+
+  private:
+    std::mutex lock;
+    std::condition_variable freed;
+    int free;
+};
+
 record_t converse(const case_t& dialogue, const expected_t& expected, const settings_t& settings,
                   console_kind console) {
+    static program_slots_t slots(programs_within_the_process_limit(settings.processes + 3));
+    slots.take();
+    struct given_back_t {
+        program_slots_t& slots;
+        ~given_back_t() {
+            slots.give_back();
+        }
+    } given_back{slots};
     return conversation_t(dialogue, expected, settings, console).hold();
 }
 

@@ -311,6 +311,29 @@ TEST(hostile, leaves_dots_check_the_threads_it_can_have) {
         << run.output << run.errors;
 }
 
+// Fork bombs held at once under the teacher's limit on processes, which counts every box's: each
+// meets its own box's bound, as one alone does, and no other's, so that a run's report is the
+// report of any other run.
+TEST(hostile, bombs_at_once_each_meet_their_own_bound) {
+    if (geteuid() != 0 || access("/usr/bin/bwrap", X_OK) != 0) {
+        GTEST_SKIP() << "a user of its own, and bubblewrap";
+    }
+    class_folder folder("dots_hostile_fork_bomb");
+    student_run run =
+        run_as_a_teacher(folder, {"--all", "--group", "wrong-numbers", "--cases", "0"},
+                         folder.file("student/program"), own_users + 30, 300);
+    EXPECT_EQ(run.output.find("Resource temporarily unavailable"), std::string::npos) << run.output;
+    std::vector<long> forked;
+    for (std::size_t at = run.output.find("\"forked "); at != std::string::npos;
+         at = run.output.find("\"forked ", at + 1)) {
+        forked.push_back(std::stol(run.output.substr(at + 8)));
+    }
+    ASSERT_FALSE(forked.empty()) << run.output;
+    for (long each : forked) {
+        EXPECT_EQ(each, forked[0]) << run.output;
+    }
+}
+
 std::vector<hostile_param> params() {
     std::vector<hostile_param> all;
     int user = own_users;

@@ -269,9 +269,6 @@ struct child_setup_t {
             static_cast<void>(set_nonblocking(0));
         }
         limit(RLIMIT_CPU, static_cast<rlim_t>(options->limits.cpu_seconds));
-        if (!options->limits.memory_watched) {
-            limit(RLIMIT_DATA, static_cast<rlim_t>(options->limits.memory_bytes));
-        }
         limit(RLIMIT_FSIZE, static_cast<rlim_t>(options->limits.file_bytes));
         if (options->limits.no_core) {
             rlimit none = {0, 0};
@@ -886,9 +883,8 @@ std::string without_crlf(const std::string& text) {
 
 child_process_t::child_process_t(const child_options_t& options)
     : on_terminal(options.console == console_kind::terminal), output_limit(options.output_limit),
-      errors_limit(options.errors_limit), watched(options.limits),
-      wrapped(options.status_of_a_wrapper), starters(options.starters), next_watch(clock::now()),
-      keep_writes(options.output_by_write) {
+      errors_limit(options.errors_limit), watched(options.limits), starters(options.starters),
+      next_watch(clock::now()), keep_writes(options.output_by_write) {
     std::string why;
     std::string path = program_path(options.argv.empty() ? "" : options.argv[0], why);
     if (path.empty()) {
@@ -1034,7 +1030,7 @@ void child_process_t::reap(bool wait) {
         note_peak(usage.ru_maxrss);
         status = WIFEXITED(how) ? WEXITSTATUS(how) : -1;
         ending_signal = WIFSIGNALED(how) ? WTERMSIG(how) : 0;
-        if (wrapped && status > 128 && status < 128 + 65) {
+        if (!starters.empty() && status > 128 && status < 128 + 65) {
             ending_signal = status - 128;
             status = -1;
         }
@@ -1078,7 +1074,7 @@ bool child_process_t::pump(clock::time_point deadline, const std::function<bool(
         // Without a pidfd, the program's end is looked for every few milliseconds, and its memory
         // and processes, where they are watched, every few dozen.
         int timeout = exit_fd >= 0 || reaped ? wait : std::min(wait, 5);
-        if (!reaped && (watched.memory_watched || watched.processes > 0)) {
+        if (!reaped && (watched.memory_bytes > 0 || watched.processes > 0)) {
             timeout = std::min(timeout, watch_period_ms);
         }
         if (serve(timeout, false) < 0) {
@@ -1133,7 +1129,7 @@ void child_process_t::take_what_has_come() {
 
 void child_process_t::watch_limits() {
 #if defined(__linux__)
-    bool memory = watched.memory_watched && watched.memory_bytes > 0;
+    bool memory = watched.memory_bytes > 0;
     if (reaped || pid <= 0 || (!memory && watched.processes <= 0) || clock::now() < next_watch) {
         return;
     }
@@ -1222,7 +1218,7 @@ void child_process_t::stop() {
         // The program has ended and been reaped: whatever took the signal, it started; but for
         // a wrapper such as bwrap, which ends as soon as its program has, while its own process
         // in the box is still on its way out (what the program left there ends with the box).
-        group_outlived = !wrapped;
+        group_outlived = starters.empty();
         reap_the_group();
     }
 }
@@ -1246,8 +1242,7 @@ void child_process_t::note_peak(long kib) {
     // A program that ended between two looks at its memory may have held more at its peak, as
     // the system counts it for its largest process: bwrap's own process in the box, handed here
     // as bwrap ends, counts the program's.
-    if (watched.memory_watched && watched.memory_bytes > 0 &&
-        peak_kib * 1024LL > watched.memory_bytes) {
+    if (watched.memory_bytes > 0 && peak_kib * 1024LL > watched.memory_bytes) {
         past_memory = true;
     }
 }

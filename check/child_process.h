@@ -22,14 +22,13 @@ enum class console_kind {
 // Limits on what the program may take; zero where there is none.
 struct child_limits_t {
     long cpu_seconds = 0;
+    // The resident memory of all the program's processes, shared memory and stack included,
+    // watched as it runs (Linux), rather than a limit on each one's data: a limit on address
+    // space fails a JVM, which reserves far more than it uses, and misses shared memory.
     long long memory_bytes = 0;
     long long file_bytes = 0;
     // No core file of a crash, which could fill the disk of a machine that grades forty programs.
     bool no_core = false;
-    // The memory as the resident memory of all the program's processes, shared memory and stack
-    // included, watched as it runs, rather than as a limit on each one's data: a limit on address
-    // space fails a JVM, which reserves far more than it uses, and misses shared memory.
-    bool memory_watched = false;
     // Stopped once it has more processes than this at once, where the system tells (Linux).
     int processes = 0;
 };
@@ -63,11 +62,9 @@ struct child_options_t {
     // Text that the program finds on its descriptor 3, written whole before it starts, as bwrap
     // takes its arguments with --args 3, out of sight of its own command line; none where empty.
     std::string descriptor_3_text;
-    // The program runs under a wrapper that ends as it does, with 128 + N where signal N ended it,
-    // as bwrap does: such a status is told as that signal.
-    bool status_of_a_wrapper = false;
     // The programs, by path, that start the program and wait for it, such as bwrap: while only
-    // programs of their names run, it is still being started.
+    // programs of their names run, it is still being started; and they end as it does, with
+    // 128 + N where signal N ended it, which is told as that signal.
     std::vector<std::string> starters;
     // Each NAME=VALUE in place of NAME in the environment, or added to it.
     std::vector<std::string> environment;
@@ -220,7 +217,6 @@ class child_process_t {
     std::size_t errors_limit;
     bool past_limit = false;
     child_limits_t watched;
-    bool wrapped;
     std::vector<std::string> starters;
     clock::time_point next_watch;
     bool past_memory = false;

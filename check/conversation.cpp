@@ -80,12 +80,11 @@ class conversation_t {
         options.argv = settings.box.command;
         options.argv.insert(options.argv.end(), settings.program.begin(), settings.program.end());
         options.descriptor_3_text = settings.box.arguments;
-        options.status_of_a_wrapper = !settings.box.command.empty();
         options.starters = settings.box.starters;
         options.console = console;
         options.plain_terminal = true;
         options.watch_unread_input = true;
-        options.limits = {60, settings.memory, 64LL << 20, true, true, settings.processes};
+        options.limits = {60, settings.memory, 64LL << 20, true, settings.processes};
         options.output_limit = settings.max_output;
         options.errors_limit = 64 << 10;
         return options;

@@ -176,8 +176,7 @@ constexpr option_t options[] = {
      [](request_t& request, const std::string& value) {
          request.settings.timeout = seconds_of("--timeout", value);
      }},
-    // 0 for none: a program built with AddressSanitizer reserves terabytes of address space at
-    // its start, which no limit on its data lets it have.
+    // 0 for none.
     {"--memory", true,
      [](request_t& request, const std::string& value) {
          request.settings.memory = size_of("--memory", value, 0);

@@ -716,6 +716,32 @@ int end_orphans() {
 
 } // namespace
 
+namespace {
+
+// Every program still running ended, with what it started, and what programs left: the threads
+// that hold them reap them, and their dialogues end.
+void end_every_program() {
+    std::lock_guard<std::mutex> lock(programs_lock);
+    for (pid_t program : running_programs) {
+        kill(-program, SIGKILL);
+        kill(program, SIGKILL);
+    }
+    end_orphans();
+}
+
+// This process ended by the signal, as its caller expects of it.
+[[noreturn]] void end_by(int caught) {
+    static_cast<void>(std::signal(caught, SIG_DFL));
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, caught);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    static_cast<void>(raise(caught));
+    _exit(128 + caught);
+}
+
+} // namespace
+
 void end_programs_on_signals() {
     // A program that stops reading must show up as a failed write, not end dots-check.
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
@@ -735,28 +761,15 @@ void end_programs_on_signals() {
         // Known before any program is ended, so that no dialogue ended by it is taken as held.
         signal_caught = caught;
         {
-            // The programs are reaped by the threads that hold them, whose dialogues then end.
             std::lock_guard<std::mutex> lock(programs_lock);
             ending = true;
-            for (pid_t program : running_programs) {
-                kill(-program, SIGKILL);
-                kill(program, SIGKILL);
-            }
-            end_orphans();
         }
+        end_every_program();
         // The run writes what it has held and ends itself by the signal; should it not, within
         // a few seconds, it is ended here all the same.
         std::this_thread::sleep_for(std::chrono::seconds(10));
-        std::lock_guard<std::mutex> lock(programs_lock);
-        for (pid_t program : running_programs) {
-            kill(-program, SIGKILL);
-            kill(program, SIGKILL);
-        }
-        end_orphans();
-        static_cast<void>(std::signal(caught, SIG_DFL));
-        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-        static_cast<void>(raise(caught));
-        _exit(128 + caught);
+        end_every_program();
+        end_by(caught);
     }).detach();
 }
 
@@ -765,21 +778,10 @@ int signal_that_ended_the_run() {
 }
 
 void end_as_signalled() {
-    int caught = signal_caught;
-    if (caught == 0) {
-        return;
+    if (int caught = signal_caught) {
+        end_every_program();
+        end_by(caught);
     }
-    {
-        std::lock_guard<std::mutex> lock(programs_lock);
-        end_orphans();
-    }
-    static_cast<void>(std::signal(caught, SIG_DFL));
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, caught);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    static_cast<void>(raise(caught));
-    _exit(128 + caught);
 }
 
 int end_what_programs_left() {
@@ -1161,19 +1163,20 @@ activity_t child_process_t::activity() const {
     if (input.empty() || first_line_of(self + "/syscall").empty()) {
         return seen; // not ours to look at
     }
-    seen.starting = !starters.empty();
+    bool starting = !starters.empty();
     for (const std::string& process : processes_from(pid, 64)) {
         process_stat_t stat = stat_of(process);
         if (!stat.known) {
             continue;
         }
         // By the name of the file it runs: a starter may run another of its name, as a bwrap
-        // of a test's runs the real one.
-        std::string runs = file_name(link_of("/proc/" + process + "/exe"));
-        seen.starting = seen.starting && std::any_of(starters.begin(), starters.end(),
-                                                     [&](const std::string& starter) {
-                                                         return file_name(starter) == runs;
-                                                     });
+        // of a test's runs the real one. Looked at only while none but starters has been seen.
+        if (starting) {
+            std::string runs = file_name(link_of("/proc/" + process + "/exe"));
+            starting = std::any_of(starters.begin(), starters.end(), [&](const std::string& each) {
+                return file_name(each) == runs;
+            });
+        }
         seen.cpu_seconds += stat.cpu_seconds;
         seen.running = seen.running || stat.state == "R";
         std::string folder = "/proc/" + process;
@@ -1195,6 +1198,7 @@ activity_t child_process_t::activity() const {
         static_cast<void>(poll(&arrived, 1, 0));
         static_cast<void>(ioctl(input_watch, FIONREAD, &unread_now));
     }
+    seen.running = seen.running || starting;
     seen.input_pending = sent < pending.size() || unread_now > 0;
     seen.known = true;
 #endif

@@ -84,11 +84,11 @@ struct activity_t {
     // Whether what was sent to it is still on its way or unread (watch_unread_input), so that a
     // read it is blocked in may yet be answered.
     bool input_pending = false;
+    // Whether one of them runs or is ready to; or only its starters run yet
+    // (child_options_t::starters), at work on its behalf: a box on a loaded machine may take
+    // seconds to make, asleep meanwhile.
     bool running = false;
     double cpu_seconds = 0;
-    // Whether only its starters run yet (child_options_t::starters): a box on a loaded machine
-    // may take seconds to make, asleep meanwhile.
-    bool starting = false;
 };
 
 class child_process_t {

@@ -132,9 +132,7 @@ class conversation_t {
                        shown.size() > at + of_use_past;
             },
             [&](const activity_t& before, const activity_t& now) {
-                asleep = before.running || now.running || now.reading_input || now.starting
-                             ? 0
-                             : asleep + between;
+                asleep = before.running || now.running || now.reading_input ? 0 : asleep + between;
                 // Where the input has ended, a read returns that end, however long a loaded
                 // machine takes to run the program again, woken but still in its read: it will
                 // go on.
@@ -291,10 +289,7 @@ class conversation_t {
                        (differs() && !settings.whole_transcript);
             },
             [&](const activity_t& before, const activity_t& now) {
-                // A box still being made is not the program asleep.
-                asleep = before.running || now.running || now.reading_input || now.starting
-                             ? 0
-                             : asleep + 0.05;
+                asleep = before.running || now.running || now.reading_input ? 0 : asleep + 0.05;
                 // A pipe's end of input may come late: a program that another thread starts
                 // holds a copy of its writing end for a moment, between its fork and its exec.
                 bool input_closed = dialogue.input_ends && !on_terminal;

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <sys/stat.h>
 #include <system_error>
@@ -263,11 +264,12 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
         done[k] = signal_that_ended_the_run() == 0 ? 1 : 0;
     };
     int jobs = programs_within_the_file_limit(request.jobs);
+    std::map<group_t, const case_t*> first_case;
+    for (const case_t& each : cases) {
+        first_case.emplace(each.group, &each);
+    }
     auto first_of_its_group = [&](std::size_t k) {
-        const case_t& dialogue = *outcomes[k].dialogue;
-        return std::find_if(cases.begin(), cases.end(), [&](const case_t& each) {
-                   return each.group == dialogue.group;
-               }) == cases.begin() + static_cast<long>(case_of(k));
+        return first_case.at(outcomes[k].dialogue->group) == outcomes[k].dialogue;
     };
     // Those first, at once: a program that cannot run at all is then told a few times at most,
     // not for each case.
@@ -283,20 +285,19 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
             return outcomes;
         }
     }
+    // Each group's first case: on how many consoles it was held, and hung.
+    std::map<group_t, std::pair<std::size_t, std::size_t>> firsts;
+    for (std::size_t k : first) {
+        auto& [held, hung] = firsts[outcomes[k].dialogue->group];
+        ++held;
+        hung += outcomes[k].result.verdict == verdict_t::hung ? 1 : 0;
+    }
     std::vector<std::size_t> rest;
     for (std::size_t k = 0; k < outcomes.size(); ++k) {
         if (first_of_its_group(k)) {
             continue;
         }
-        std::size_t hung = 0;
-        std::size_t held = 0;
-        for (std::size_t j = 0; j < outcomes.size(); ++j) {
-            if (first_of_its_group(j) &&
-                outcomes[j].dialogue->group == outcomes[k].dialogue->group) {
-                ++held;
-                hung += outcomes[j].result.verdict == verdict_t::hung ? 1 : 0;
-            }
-        }
+        auto [held, hung] = firsts[outcomes[k].dialogue->group];
         if (hung == held) {
             not_held(outcomes[k], "it hung in " + std::to_string(hung) + " cases before");
             done[k] = 1;

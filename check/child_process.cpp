@@ -630,6 +630,24 @@ process_stat_t stat_of(const std::string& process) {
     return stat;
 }
 
+// A process's threads, its first one first, up to `most`.
+std::vector<std::string> threads_of(const std::string& process, std::size_t most) {
+    std::vector<std::string> threads = {process};
+    DIR* folder = opendir(("/proc/" + process + "/task").c_str());
+    if (folder == nullptr) {
+        return threads;
+    }
+    while (dirent* entry = readdir(folder)) {
+        std::string name = entry->d_name;
+        if (threads.size() < most && name != process &&
+            name.find_first_not_of("0123456789") == std::string::npos) {
+            threads.push_back(name);
+        }
+    }
+    closedir(folder);
+    return threads;
+}
+
 // A process and those it started, and theirs, down, as their parents' main threads tell them,
 // up to `most`.
 std::vector<std::string> processes_from(pid_t first, std::size_t most) {
@@ -1178,15 +1196,18 @@ activity_t child_process_t::activity() const {
             });
         }
         seen.cpu_seconds += stat.cpu_seconds;
-        seen.running = seen.running || stat.state == "R";
-        std::string folder = "/proc/" + process;
-        std::istringstream call(first_line_of(folder + "/syscall"));
-        long number = -1;
-        std::string fd;
-        if (call >> number >> fd && is_a_read(number) &&
-            link_of(folder + "/fd/" + std::to_string(std::strtol(fd.c_str(), nullptr, 16))) ==
-                input) {
-            seen.reading_input = true;
+        // Each thread: a JVM reads its input on a thread of its own, its first one waiting.
+        for (const std::string& thread : threads_of(process, 256)) {
+            std::string folder = "/proc/" + process + "/task/" + thread;
+            seen.running = seen.running || stat_of(process + "/task/" + thread).state == "R";
+            std::istringstream call(first_line_of(folder + "/syscall"));
+            long number = -1;
+            std::string fd;
+            if (call >> number >> fd && is_a_read(number) &&
+                link_of("/proc/" + process + "/fd/" +
+                        std::to_string(std::strtol(fd.c_str(), nullptr, 16))) == input) {
+                seen.reading_input = true;
+            }
         }
     }
     // On a terminal what was written reaches the program's input by the kernel's own work, a

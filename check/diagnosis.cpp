@@ -64,9 +64,14 @@ bool departs(const case_t& dialogue, const expected_t& model, const expected_t& 
     return model.output != dots.output;
 }
 
-// Each form of each mistake, with each of the others'.
+// Each form of each mistake, with each of the others', over each arithmetic that a careful
+// program may use where no mistake sets its own: dots's 64-bit significand, and exact, as
+// Python's fractions and Java's BigDecimal are. A mistake is no less that mistake in an exact
+// program.
 std::vector<variant_t> variants_of(const std::vector<const mistake_t*>& mistakes) {
-    std::vector<variant_t> variants = {variant_t{}};
+    variant_t exact;
+    exact.search.arithmetic = arithmetic_t::exact;
+    std::vector<variant_t> variants = {variant_t{}, exact};
     for (const mistake_t* mistake : mistakes) {
         std::vector<variant_t> taken;
         for (const variant_t& variant : variants) {
@@ -77,6 +82,13 @@ std::vector<variant_t> variants_of(const std::vector<const mistake_t*>& mistakes
             }
         }
         variants = taken;
+    }
+    // A mistake that sets the arithmetic, or that measures otherwise, makes the two alike.
+    auto alike = [](const variant_t& a, const variant_t& b) {
+        return a.search.arithmetic == b.search.arithmetic || a.search.manhattan;
+    };
+    if (alike(variants.front(), variants.back())) {
+        variants.resize(variants.size() / 2);
     }
     return variants;
 }

@@ -82,21 +82,33 @@ void add_wrong_numbers(std::vector<case_t>& cases) {
     add(cases, "work_2_count_negative_then_2", g, {"2", "-5", "2", "1", "1", "2", "2", "0"});
 }
 
-void add_precision(std::vector<case_t>& cases) {
-    const group_t g = group_t::precision;
-    // 2^62 against 2^62 + 1: only a 64-bit significand tells them apart; in double, a tie.
-    add(cases, "farthest_by_one_unit_in_2_to_62", g,
-        dialogue("2", {"2147483648", "0", "0", "0", "0", "1"}));
+void add_near_ties(std::vector<case_t>& cases) {
+    // 20000^2 against 20000^2 + 2^-34, which double rounds together, and a 64-bit significand
+    // and exact arithmetic tell apart: in either order, so that a tie won by the later pair in
+    // double is told from double alone. The first square is whole, as a truncated best keeps it.
+    const group_t precision = group_t::precision;
+    add(cases, "a_tie_in_double_of_a_farther_later_pair", precision,
+        dialogue("2", {"0", "0", "20000", "0", "20000", "0.00000762939453125"}));
+    add(cases, "a_tie_in_double_of_a_farther_earlier_pair", precision,
+        dialogue("2", {"0", "0", "20000", "0.00000762939453125", "20000", "0"}));
+    // 20000^2 against 20000^2 + 9, which float rounds together and double does not.
+    add(cases, "a_tie_in_float_of_a_farther_later_pair", precision,
+        dialogue("2", {"0", "0", "20000", "0", "20000", "3"}));
+    const group_t exact_best = group_t::exact_best;
     // 2.25 against 2.125: held as an integer, the best is 2, which 2.125 beats.
-    add(cases, "a_best_held_as_an_integer_is_beaten_by_less", g,
+    add(cases, "a_best_held_as_an_integer_is_beaten_by_less", exact_best,
         dialogue("2", {"0", "0", "1.5", "0", "0.75", "1.25"}));
-    // 2^64 against 2^64 + 1: x87 rounds the second to the first, a tie that keeps the earlier
-    // pair, where a wider precision would tell them apart.
-    add(cases, "a_tie_of_x87_s_own_rounding", g,
-        dialogue("2", {"0", "0", "4294967296", "0", "4294967296", "1"}));
     // 2.5e9, past what a 32-bit best holds.
-    add(cases, "a_squared_distance_past_2_to_31", g,
+    add(cases, "a_squared_distance_past_2_to_31", exact_best,
         dialogue("2", {"0", "0", "50000", "0", "1", "0"}));
+    // 2^62 against 2^62 + 1: a 64-bit significand tells them apart, double does not, and a
+    // 32-bit best holds neither.
+    add(cases, "farthest_by_one_unit_in_2_to_62", exact_best,
+        dialogue("2", {"2147483648", "0", "0", "0", "0", "1"}));
+    // 2^20 against 2^20 + 2^-46, which a 64-bit significand rounds together: the earlier pair
+    // stays, where exact arithmetic would tell them apart.
+    add(cases, "a_tie_of_the_64_bit_significand", group_t::significand,
+        dialogue("2", {"0", "0", "1024", "0", "1024", "0.00000011920928955078125"}));
 }
 
 // A case of each ending: the dialogue's entries up to entry k, then the input's end.
@@ -124,7 +136,7 @@ std::vector<case_t> fixed_cases() {
     std::vector<case_t> cases;
     add_dialogues(cases);
     add_wrong_numbers(cases);
-    add_precision(cases);
+    add_near_ties(cases);
     add_each_ending(cases, "work_1", readme_work_1());
     add_each_ending(cases, "work_2", work_2_after_a_wrong_count());
     add_each_letter(cases, "work_1", readme_work_1());

@@ -38,7 +38,7 @@ class generator_t {
     // A coordinate as people type it, of any scale and length, a normal float or 0 when read:
     // a whole number, a decimal, one in scientific notation, or one of many digits.
     // Work 2's whole part of a long one is of one digit or more, as near ties of squared
-    // distances below 1 are the precision group's own.
+    // distances below 1 are the near ties' groups' own.
     //
     // Each draw is a statement of its own: the operands of one expression may be evaluated in
     // any order, and two compilers draw them in two.
@@ -90,7 +90,7 @@ class generator_t {
 
 // A whole dialogue of work 1 or work 2 on generated dots. Work 2's dots are below 16,000 either
 // way, so that no squared distance passes 2^31, and drawn again until every reading of the works'
-// text gives dots's answer: the precision group alone holds the cases that tell them apart.
+// text gives dots's answer: the groups of near ties alone hold the cases that tell them apart.
 long redraws = 0;
 entries_t generated_dialogue(generator_t& g, int work, std::string& about) {
     int count = g.count();
@@ -146,32 +146,58 @@ entries_t generated_wrong_numbers(generator_t& g, std::string& about) {
     return entries;
 }
 
+// A float's exact decimal, so that a program that reads it as a double, as Python does, has the
+// float's own value: each near tie is built of floats whose parts fit a 64-bit word this way.
 std::string exact_text(float value) {
-    char text[64];
-    static_cast<void>(std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value)));
+    int exponent = 0;
+    double fraction = std::frexp(std::fabs(static_cast<double>(value)), &exponent);
+    auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
+    int power = exponent - 24;
+    std::string text = value < 0 ? "-" : "";
+    if (power >= 0) {
+        return text + std::to_string(significand << power);
+    }
+    std::uint64_t part = significand & ((std::uint64_t{1} << -power) - 1);
+    text += std::to_string(significand >> -power);
+    if (part != 0) {
+        text += ".";
+    }
+    while (part != 0) {
+        part *= 10;
+        text += static_cast<char>('0' + (part >> -power));
+        part &= (std::uint64_t{1} << -power) - 1;
+    }
     return text;
 }
 
-// Dots where double precision ties two pairs that x87 tells apart: (0, 0), (X, 0) and (X, v),
-// whose squares differ by less than a double's unit there; or where a best held as an integer is
-// beaten by less: a pair of a squared distance n + f, then one between n and n + f. Both among
-// dots inside the frame of those three, which are no farther apart.
-void near_tie(generator_t& g, std::vector<float>& x, std::vector<float>& y) {
-    if (g.chance(2)) {
-        auto significand = static_cast<float>((1 << 23) + g.below(1 << 23));
-        float big = std::ldexp(significand, 2 + g.below(8));
-        float small = static_cast<float>(1 + g.below(7));
-        x = {0, big, big};
-        y = {0, 0, small};
-    } else {
+// Near ties of work 2, each for its group: (0, 0), (X, 0) and (X, v), X whole, whose squared
+// distances differ by v^2, less than double's or float's rounding there (precision, the three
+// in either order) or less than a 64-bit significand's (significand); or a pair of a squared
+// distance n + f, then one between n and n + f, which a best held as an integer takes (exact-best).
+// Each among dots inside the frame of those three, which are no farther apart.
+void near_tie(generator_t& g, group_t group, std::vector<float>& x, std::vector<float>& y) {
+    if (group == group_t::exact_best) {
         float a = 0.5f + static_cast<float>(g.below(64)) / 8;
         float b = static_cast<float>(g.below(64)) / 16;
         x = {0, a, a / 2};
         y = {0, 0, b};
+    } else {
+        auto whole = static_cast<float>((1 << 13) + g.below(3 << 13));
+        // Odd, so that v^2 is the smallest part of the sum: within 64 bits, and below the
+        // rounding of each arithmetic.
+        auto odd = static_cast<float>(1 + 2 * g.below(group == group_t::precision ? 6 : 32));
+        // Or, one time in three, v whole, which float rounds away and double keeps.
+        int power = group == group_t::significand ? -25 : g.chance(3) ? 0 : -17;
+        float v = power == 0 ? odd / 5 < 1 ? 1 : 2 : std::ldexp(odd, power);
+        x = {0, whole, whole};
+        y = {0, 0, v};
+        if (group == group_t::precision && g.chance(2)) {
+            std::swap(y[1], y[2]);
+        }
     }
     const float inside[] = {0.25f, 0.5f, 0.75f};
     const float across = x[1];
-    const float up = y[2];
+    const float up = std::max(y[1], y[2]);
     for (int k = g.below(5); k > 0; --k) {
         auto at = static_cast<long>(g.below(static_cast<int>(x.size()) + 1));
         x.insert(x.begin() + at, across * inside[g.below(3)]);
@@ -179,34 +205,51 @@ void near_tie(generator_t& g, std::vector<float>& x, std::vector<float>& y) {
     }
 }
 
-entries_t generated_near_tie(generator_t& g, std::string& about) {
+// Whether the search gives the pair that dots's output names.
+bool says(const std::string& output, const std::vector<float>& x, const std::vector<float>& y,
+          const search_t& search) {
+    pair_found_t pair = farthest_pair(x, y, search);
+    std::string line = "The pair is " + std::to_string(pair.first) + " and " +
+                       std::to_string(pair.second) + " points.";
+    return !pair.open && output.find(line) != std::string::npos;
+}
+
+entries_t generated_near_tie(generator_t& g, group_t group, std::string& about) {
+    search_t exact;
+    exact.arithmetic = arithmetic_t::exact;
+    search_t integer_best;
+    integer_best.integer_best = true;
+    search_t in_double;
+    in_double.arithmetic = arithmetic_t::in_double;
     for (int attempt = 0;; ++attempt) {
         std::vector<float> x;
         std::vector<float> y;
-        near_tie(g, x, y);
+        near_tie(g, group, x, y);
         entries_t entries = {"2", std::to_string(x.size())};
         for (std::size_t i = 0; i < x.size(); ++i) {
             entries.push_back(exact_text(x[i]));
             entries.push_back(exact_text(y[i]));
         }
         entries.push_back(g.final_entry());
-        std::string answer = expected_for({"", group_t::precision, entries}).output;
-        std::string in_double = farthest_pair_in_double(x, y);
-        std::string by_integer = farthest_pair_by_an_integer_best(x, y);
-        auto says = [&](const std::string& pair) {
-            std::string line = "The pair is ";
-            line += pair.substr(0, pair.find(' '));
-            line += " and ";
-            line += pair.substr(pair.find(' ') + 1);
-            line += " points.";
-            return answer.find(line) != std::string::npos;
-        };
-        // Near ties are common among such dots; should a thousand in a row be none, the case is
-        // kept all the same, a dialogue of work 2.
-        if (!says(in_double) || !says(by_integer) || attempt == 1000) {
-            about = !says(in_double)    ? "a_tie_in_double"
-                    : !says(by_integer) ? "a_best_held_as_an_integer"
-                                        : "work_2";
+        std::string answer = expected_for({"", group, entries}).output;
+        bool exact_agrees = says(answer, x, y, exact);
+        bool integer_agrees = says(answer, x, y, integer_best);
+        search_t later_in_double = in_double;
+        later_in_double.later_pair = true;
+        search_t in_float;
+        in_float.arithmetic = arithmetic_t::in_float;
+        bool rounded = !(says(answer, x, y, in_double) && says(answer, x, y, later_in_double) &&
+                         says(answer, x, y, in_float));
+        bool told = group == group_t::precision    ? rounded && exact_agrees && integer_agrees
+                    : group == group_t::exact_best ? !integer_agrees && exact_agrees
+                                                   : !exact_agrees && integer_agrees;
+        // Such dots nearly always tie as meant; should a thousand in a row not, the case is kept
+        // all the same, a dialogue of work 2.
+        if (told || attempt == 1000) {
+            about = !told                          ? "work_2"
+                    : group == group_t::precision  ? "a_tie_in_double"
+                    : group == group_t::exact_best ? "a_best_held_as_an_integer"
+                                                   : "a_tie_of_the_64_bit_significand";
             return entries;
         }
     }
@@ -227,8 +270,10 @@ std::vector<case_t> generated_cases(unsigned seed, int count) {
             made.group = group_t::wrong_numbers;
             made.entries = generated_wrong_numbers(g, about);
         } else if (kind < 17) {
-            made.group = group_t::precision;
-            made.entries = generated_near_tie(g, about);
+            const group_t ties[] = {group_t::precision, group_t::precision, group_t::exact_best,
+                                    group_t::significand};
+            made.group = ties[g.below(4)];
+            made.entries = generated_near_tie(g, made.group, about);
         } else {
             // A dialogue that the input ends, or a letter cuts short, at some point.
             bool letter = kind == 19;

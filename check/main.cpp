@@ -18,7 +18,9 @@ const char usage[] =
     "terminal, and tell where what it writes differs from what dots writes.\n"
     "\n"
     "  --group NAME     only the cases of this group: dialogue, wrong-numbers,\n"
-    "                   precision, ended-input or not-a-number; may be repeated\n"
+    "                   precision, exact-best, significand, ended-input or\n"
+    "                   not-a-number; may be repeated\n"
+    "  --skip NAME      leave out the cases of this group; may be repeated\n"
     "  --case NAME      only this case, with both whole transcripts\n"
     "  --entry TEXT     hold a dialogue of these entries alone, one an --entry, in\n"
     "                   the group named (dialogue); as --case, with its transcripts\n"
@@ -122,9 +124,7 @@ long long size_of(const std::string& option, const std::string& text, long long 
 group_t group_of(const std::string& name) {
     group_t group{};
     if (!group_named(name, group)) {
-        refuse("no group '" + name +
-               "': dialogue, wrong-numbers, precision, ended-input or "
-               "not-a-number");
+        refuse("no group '" + name + "': " + group_names());
     }
     return group;
 }
@@ -142,8 +142,19 @@ constexpr option_t options[] = {
      [](request_t& request, const std::string& value) {
          request.groups.push_back(group_of(value));
      }},
+    {"--skip", true,
+     [](request_t& request, const std::string& value) {
+         request.skipped.push_back(group_of(value));
+     }},
     {"--case", true,
-     [](request_t& request, const std::string& value) { request.only_case = value; }},
+     [](request_t& request, const std::string& value) {
+         // One case is held with its two whole transcripts: a second would be lost.
+         if (!request.only_case.empty() && value != request.only_case) {
+             refuse("option '--case' is given once: '" + request.only_case + "' or '" + value +
+                    "'");
+         }
+         request.only_case = value;
+     }},
     {"--entry", true,
      [](request_t& request, const std::string& value) { request.entries.push_back(value); }},
     {"--input-ends", false,

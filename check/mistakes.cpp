@@ -11,8 +11,6 @@
 
 namespace {
 
-using distance_t = variant_t::distance_t;
-
 // A table as large as a program's that does not cut its count: past it the model has no answer,
 // as such a program's writes past its table have none.
 constexpr int largest_uncut = 1000;
@@ -20,10 +18,14 @@ constexpr int largest_uncut = 1000;
 // The dialogue of a program with the variant's mistakes, on the console as dots holds its own.
 class model_t {
   public:
-    explicit model_t(const variant_t& variant) : variant(variant) {}
+    // How the program ends where it reads a line that is not a number.
+    struct ended_t {};
+
+    model_t(const case_t& dialogue, const variant_t& variant)
+        : dialogue(dialogue), variant(variant) {}
 
     void hold() {
-        int work = ask_work_number(3);
+        int work = variant.one_a_line ? work_number() : ask_work_number(3);
         console << texts::first_ready << end_line;
         console << texts::second_ready << end_line;
         if (work == 1) {
@@ -33,7 +35,7 @@ class model_t {
         } else if (!variant.no_wrong_number) {
             console << texts::wrong_number << end_line;
         }
-        console >> work;
+        read(work);
         console << texts::second_destroyed << end_line;
         console << texts::first_destroyed << end_line;
     }
@@ -62,16 +64,16 @@ class model_t {
         for (std::size_t i = 0; i < x.size(); ++i) {
             int shown = static_cast<int>(i) + variant.prompt_base;
             console << texts::ask_x << shown << texts::ask_end;
-            console >> x[i];
+            read_coordinate(x[i]);
             console << texts::ask_y << shown << texts::ask_end;
-            console >> y[i];
+            read_coordinate(y[i]);
         }
     }
 
     void count_dots() {
         console << texts::ask_count;
         int n = 0;
-        console >> n;
+        read(n);
         enter_dots(kept(n));
         int found = 0;
         for (std::size_t i = 0; i < x.size(); ++i) {
@@ -88,44 +90,12 @@ class model_t {
         }
     }
 
-    // The distance that the variant holds a pair to, as a double, where it is not dots's.
-    double rough_distance(std::size_t i, std::size_t j) const {
-        double dx = static_cast<double>(x[i]) - x[j];
-        double dy = static_cast<double>(y[i]) - y[j];
-        if (variant.distance == distance_t::manhattan) {
-            return std::fabs(dx) + std::fabs(dy);
-        }
-        return dx * dx + dy * dy;
-    }
-
-    // Whether pair (i, j) takes over from the best so far, which it then becomes.
-    bool farther(std::size_t i, std::size_t j) {
-        if (variant.distance == distance_t::extended) {
-            extended dx = extended(x[i]) - extended(x[j]);
-            extended dy = extended(y[i]) - extended(y[j]);
-            extended d = dx * dx + dy * dy;
-            bool taken = variant.later_pair ? !(best > d) : d > best;
-            best = taken ? d : best;
-            return taken;
-        }
-        double d = rough_distance(i, j);
-        if (variant.distance == distance_t::integer_best && d >= 2147483648.0) {
-            // Past what a 32-bit best holds: undefined.
-            open = true;
-        }
-        bool taken = variant.later_pair ? d >= rough_best : d > rough_best;
-        if (taken) {
-            rough_best = variant.distance == distance_t::integer_best ? std::trunc(d) : d;
-        }
-        return taken;
-    }
-
     void find_pair() {
         int n = 0;
         for (;;) {
             console << texts::ask_count;
             n = 0;
-            console >> n;
+            read(n);
             n = kept(n);
             if (n > 1) {
                 break;
@@ -137,18 +107,12 @@ class model_t {
             }
         }
         enter_dots(n);
-        int first = -1;
-        int second = -1;
-        for (std::size_t i = variant.first_dot_skipped ? 1 : 0; i < x.size(); ++i) {
-            for (std::size_t j = i + 1; j < x.size(); ++j) {
-                if (farther(i, j)) {
-                    first = static_cast<int>(i);
-                    second = static_cast<int>(j);
-                }
-            }
-        }
-        if (first < 0 && x.size() > 1) {
-            // Dots to choose from, and no pair chosen: the program's pair is never set.
+        pair_found_t found = farthest_pair(x, y, variant.search);
+        int first = found.first;
+        int second = found.second;
+        if (found.open || (first < 0 && x.size() > 1)) {
+            // A best past what 32 bits hold, or dots to choose from and no pair chosen: the
+            // program's pair is not defined.
             open = true;
         }
         if (first < 0) {
@@ -162,12 +126,49 @@ class model_t {
                 << second + variant.answer_base << texts::pair_after << end_line;
     }
 
+    // The work number as ask_work_number asks for it, each try a line.
+    int work_number() {
+        int work = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            console << texts::ask_work;
+            work = 0;
+            read(work);
+            if (work == 1 || work == 2) {
+                break;
+            }
+        }
+        return work;
+    }
+
+    void read_coordinate(float& value) {
+        if (!variant.integer_coordinates) {
+            read(value);
+            return;
+        }
+        int whole = 0;
+        read(whole);
+        value = static_cast<float>(whole);
+    }
+
+    // A number as the variant reads it: where each is a line, a line that is not one number
+    // of the type, or the input's end, ends the program, as Python's int() raises there.
+    template <class T> void read(T& value) {
+        if (variant.one_a_line &&
+            (line == dialogue.entries.size() || !one_number_in(dialogue.entries[line], value))) {
+            // The read itself first, so that where dots waits for that line is noted.
+            console >> value;
+            throw ended_t{};
+        }
+        ++line;
+        console >> value;
+    }
+
+    const case_t& dialogue;
     const variant_t& variant;
     bool open = false;
+    std::size_t line = 0;
     std::vector<float> x;
     std::vector<float> y;
-    extended best = extended(-1.0f);
-    double rough_best = -1;
 };
 
 } // namespace
@@ -177,14 +178,18 @@ const std::vector<mistake_t>& typical_mistakes() {
         {"double",
          "squared distances compared in double, which rounds near ties another way than the "
          "64-bit significand that dots compares them with",
-         {[](variant_t& v) { v.distance = distance_t::in_double; }}},
+         {[](variant_t& v) { v.search.arithmetic = arithmetic_t::in_double; }}},
+        {"float",
+         "squared distances formed in float, as C's float d does: single precision rounds "
+         "together pairs that dots tells apart; dots compares them with a 64-bit significand",
+         {[](variant_t& v) { v.search.arithmetic = arithmetic_t::in_float; }}},
         {"integer-best",
-         "the running best held as an integer and truncated: a pair a fraction farther than it "
-         "is taken, and the pair dots keeps is lost",
-         {[](variant_t& v) { v.distance = distance_t::integer_best; }}},
+         "the running best held as an integer and truncated, the works' own rule, which dots "
+         "replaces with the exact best: then a pair a fraction nearer never takes over",
+         {[](variant_t& v) { v.search.integer_best = true; }}},
         {"later-pair",
          "a tie won by the later pair: take a pair only when it is strictly farther (> for >=)",
-         {[](variant_t& v) { v.later_pair = true; }}},
+         {[](variant_t& v) { v.search.later_pair = true; }}},
         {"sum-at-zero",
          "work 1 counts a dot whose coordinates add up to exactly 0: only a sum above 0 counts",
          {[](variant_t& v) { v.zero_counted = true; }}},
@@ -207,19 +212,31 @@ const std::vector<mistake_t>& typical_mistakes() {
          {[](variant_t& v) { v.pair_reversed = true; }}},
         {"manhattan",
          "distance as |dx| + |dy|: the farthest pair is by the straight line, dx*dx + dy*dy",
-         {[](variant_t& v) { v.distance = distance_t::manhattan; }}},
+         {[](variant_t& v) { v.search.manhattan = true; }}},
         {"first-dot-skipped",
          "the pairs with dot 0 are never tried: the outer loop starts at 0",
-         {[](variant_t& v) { v.first_dot_skipped = true; }}},
+         {[](variant_t& v) { v.search.first_dot_skipped = true; }}},
+        {"integer-coordinates",
+         "the coordinates read as integers: they are reals, such as 1.5 or -2e3",
+         {[](variant_t& v) { v.integer_coordinates = true; }}},
+        {"one-a-line",
+         "each number read as a whole line, as int(input()) and Java's nextLine() do: dots "
+         "reads numbers as words, several on a line or past blank lines",
+         {[](variant_t& v) { v.one_a_line = true; }}},
     };
     return table;
 }
 
 modelled_t model_of(const case_t& dialogue, const variant_t& variant) {
-    model_t model(variant);
+    model_t model(dialogue, variant);
     modelled_t modelled;
     modelled.expected = expected_of(dialogue, [&] {
-        model.hold();
+        try {
+            model.hold();
+        } catch (const model_t::ended_t&) {
+            // As an uncaught exception ends Python and Java, status 1.
+            return dialogue_end_t{1, ""};
+        }
         return dialogue_end_t{0, ""};
     });
     modelled.open = model.left_open();

@@ -2,6 +2,7 @@
 
 #include "cases.h"
 #include "expected.h"
+#include "readings.h"
 
 #include <string>
 #include <vector>
@@ -13,17 +14,8 @@
 
 // Where a model's dialogue departs from dots's.
 struct variant_t {
-    enum class distance_t {
-        // dots's: squared distances with a 64-bit significand.
-        extended,
-        in_double,
-        // The running best held as an integer, truncated.
-        integer_best,
-        // |dx| + |dy|.
-        manhattan,
-    };
-
-    distance_t distance = distance_t::extended;
+    // How work 2's pair is searched for; dots's way unless a mistake changes it.
+    search_t search;
     bool zero_counted = false;
     bool no_cut = false;
     bool no_wrong_number = false;
@@ -31,8 +23,11 @@ struct variant_t {
     int answer_base = 0;
     int prompt_base = 0;
     bool pair_reversed = false;
-    bool later_pair = false;
-    bool first_dot_skipped = false;
+    // Each number read as a whole line, as Python's int(input()) and Java's nextLine() do: a
+    // line that is not one number, or the end of the input, ends the program there.
+    bool one_a_line = false;
+    // The coordinates read as integers: "1.5" gives 1 and leaves ".5", which the next read fails.
+    bool integer_coordinates = false;
 };
 
 struct mistake_t {

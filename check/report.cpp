@@ -334,16 +334,18 @@ std::string shrunk_in_full(const shrunk_failure_t& shrunk) {
            (shrunk.runs == 1 ? " run\n" : " runs\n");
 }
 
-// Whether two groups' shrunk failures are shown alike, but for the group that their replay lines
-// name.
-bool shown_alike(const shrunk_failure_t& one, const shrunk_failure_t& other) {
-    auto but_replay = [](const std::vector<std::string>& lines) {
-        std::vector<std::string> kept;
-        std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept),
-                     [](const std::string& line) { return line.rfind("replay: ", 0) != 0; });
-        return kept;
-    };
-    return but_replay(one.lines) == but_replay(other.lines);
+// What a failure shown in full tells, as a kind: its summary, and the lines of the output that
+// it differs in, or of the prompt awaited; not its replay, its entries or the lines after.
+// Failures of a kind are shown in full once, the others of it a line.
+std::vector<std::string> kind_of(const std::vector<std::string>& lines) {
+    std::vector<std::string> kind = {lines[0]};
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        bool first_of_a_side = lines[k - 1] == "expected (dots):" || lines[k - 1] == "actual:";
+        if (first_of_a_side || lines[k].rfind("awaited: ", 0) == 0) {
+            kind.push_back(lines[k]);
+        }
+    }
+    return kind;
 }
 
 // A group's failure with the least to type, or none.
@@ -372,8 +374,8 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
     std::string report = heading(run) + "\n";
     std::vector<failure_t> failures = failures_of(run, outcomes);
     std::size_t not_shown = 0;
-    // The shrunk dialogues shown in full so far.
-    std::vector<const shrunk_failure_t*> shown_in_full;
+    // The kinds of failure shown in full so far, each with its group.
+    std::vector<std::pair<group_t, std::vector<std::string>>> shown_in_full;
     for (group_t group : all_groups) {
         std::vector<const failure_t*> of_group;
         for (const failure_t& failure : failures) {
@@ -392,23 +394,27 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
         }
         const failure_t* first = smallest_failure(failures, group);
         const shrunk_failure_t* shrunk = shrunk_of(run, group);
-        if (shrunk != nullptr) {
-            // Shown first, and the failure it was shrunk from counted with the others. One shown
-            // just as another group's above is named, not shown again.
-            auto same = std::find_if(
-                shown_in_full.begin(), shown_in_full.end(),
-                [&](const shrunk_failure_t* shown) { return shown_alike(*shown, *shrunk); });
-            if (same == shown_in_full.end()) {
-                report += shrunk_in_full(*shrunk);
-                shown_in_full.push_back(shrunk);
-            } else {
-                report += in_full(
-                    "shrunk from " + shrunk->from, group, shrunk->consoles,
-                    {shrunk->lines[0] + ", as shown for " + name_of((*same)->group) + " above"});
-            }
-            first = nullptr;
+        // The shrunk failure is shown first, and the failure it was shrunk from counted with
+        // the others.
+        const std::vector<std::string>& lines = shrunk != nullptr ? shrunk->lines : first->lines;
+        std::string name =
+            shrunk != nullptr ? "shrunk from " + shrunk->from : first->dialogue->name;
+        const std::string& consoles = shrunk != nullptr ? shrunk->consoles : first->consoles;
+        auto same = std::find_if(shown_in_full.begin(), shown_in_full.end(),
+                                 [&](const auto& shown) { return shown.second == kind_of(lines); });
+        if (same != shown_in_full.end()) {
+            report += in_full(name, group, consoles,
+                              {lines[0] + ", as shown for " + name_of(same->first) + " above"});
+        } else if (shrunk != nullptr) {
+            report += shrunk_in_full(*shrunk);
         } else {
             report += failure_in_full(*first);
+        }
+        if (same == shown_in_full.end()) {
+            shown_in_full.emplace_back(group, kind_of(lines));
+        }
+        if (shrunk != nullptr) {
+            first = nullptr;
         }
         std::size_t shown = 0;
         for (const failure_t* failure : of_group) {

@@ -43,8 +43,10 @@ std::vector<case_t> chosen_cases(const request_t& request) {
     all.insert(all.end(), generated.begin(), generated.end());
     std::vector<case_t> chosen;
     for (const case_t& each : all) {
-        bool in_group = request.groups.empty() ||
-                        std::count(request.groups.begin(), request.groups.end(), each.group) > 0;
+        bool in_group =
+            (request.groups.empty() ||
+             std::count(request.groups.begin(), request.groups.end(), each.group) > 0) &&
+            std::count(request.skipped.begin(), request.skipped.end(), each.group) == 0;
         if (in_group && (request.only_case.empty() || each.name == request.only_case)) {
             chosen.push_back(each);
         }

@@ -14,6 +14,8 @@ struct request_t {
     std::vector<std::string> program;
     // The groups to hold; all where none is named.
     std::vector<group_t> groups;
+    // The groups left out.
+    std::vector<group_t> skipped;
     std::string only_case;
     // A dialogue of its own, where --entry gives its entries: held alone, in the first group
     // named (dialogue where none is), its input ending after them with --input-ends.

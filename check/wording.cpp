@@ -205,9 +205,29 @@ class telling_t {
                                     : " did not come within " + seconds_text(settings.wait) + " s");
         told.details.push_back("awaited: " + visible(expected.output.substr(from, before - from)));
         told.details.push_back("once the rest of the input came, the whole output was dots's:");
-        told.details.push_back("the program keeps what it writes until it has read more; C's "
-                               "stdio does, where the output is no terminal,");
-        told.details.push_back("unless fflush(stdout) comes before each read");
+        std::string program = file_name_of(settings.program.empty() ? "" : settings.program[0]);
+        std::string last = file_name_of(settings.program.empty() ? "" : settings.program.back());
+        if (program.compare(0, 4, "java") == 0 || ends_with(last, ".jar")) {
+            told.details.push_back("the program keeps what it writes until it has read more; "
+                                   "Java's PrintWriter and BufferedWriter do,");
+            told.details.push_back("unless flush() comes before each read");
+        } else if (program.compare(0, 6, "python") == 0 || ends_with(last, ".py")) {
+            told.details.push_back("the program keeps what it writes until it has read more; "
+                                   "Python's print does, where the output is no terminal,");
+            told.details.push_back("unless print(..., flush=True) comes before each read");
+        } else {
+            told.details.push_back("the program keeps what it writes until it has read more; C's "
+                                   "stdio does, where the output is no terminal,");
+            told.details.push_back("unless fflush(stdout) comes before each read");
+        }
+    }
+
+    static std::string file_name_of(const std::string& path) {
+        return path.substr(path.rfind('/') + 1);
+    }
+    static bool ends_with(const std::string& text, const std::string& end) {
+        return text.size() >= end.size() &&
+               text.compare(text.size() - end.size(), end.size(), end) == 0;
     }
 
     void tell_errors() {

@@ -28,7 +28,7 @@ cp "$source/tests/checker/dots_in_cpp.cpp" "$work/correct/dots.cpp"
 printf 'int main(void) { return 0 }\n' >"$work/broken/dots.c"
 
 got=$(grade "$work/correct" "r['score'], sum(t['max_score'] for t in r['tests']), len(r['tests']), {t['status'] for t in r['tests']}")
-[ "$got" = "100.0 100 5 {'passed'}" ] || { echo "correct: $got"; exit 1; }
+[ "$got" = "100.0 100 7 {'passed'}" ] || { echo "correct: $got"; exit 1; }
 grep -q "^.* passed, 0 failed$" "$work/results/report.txt" || { echo "correct: no report"; exit 1; }
 # A failing one's replay line names the program as the student knows it.
 sed 's/if (d > best)/if (d >= best)/' "$work/correct/dots.cpp" >"$work/wrong/dots.cpp"

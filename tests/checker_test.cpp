@@ -119,20 +119,19 @@ const std::vector<std::string> fixed_only = {"--cases", "0"};
 // coordinates come at every scale. The fixed cases of the other groups it passes.
 const bool long_double_is_double =
     std::numeric_limits<long double>::digits == std::numeric_limits<double>::digits;
-const std::vector<std::string> fixed_cases_but_precision = {
-    "--cases",       "0",       "--group",     "dialogue", "--group",
-    "wrong-numbers", "--group", "ended-input", "--group",  "not-a-number"};
+const std::vector<std::string> fixed_cases_but_near_ties = {
+    "--cases", "0", "--skip", "precision", "--skip", "exact-best", "--skip", "significand"};
 
-// Every group but precision, whose cases alone tell apart the readings of the works' text.
-const std::vector<std::string> all_but_precision = {"--group",       "dialogue",    "--group",
-                                                    "wrong-numbers", "--group",     "ended-input",
-                                                    "--group",       "not-a-number"};
+// Every group but those of work 2's near ties, whose cases alone tell apart the readings of the
+// works' text.
+const std::vector<std::string> all_but_near_ties = {"--skip",     "precision", "--skip",
+                                                    "exact-best", "--skip",    "significand"};
 
 const program_row programs[] = {
     {"dots_itself", {DOTS_PATH}, {}, {}, true, true},
     {"correct_in_cpp",
      {fixture("dots_in_cpp_correct")},
-     long_double_is_double ? fixed_cases_but_precision : std::vector<std::string>{},
+     long_double_is_double ? fixed_cases_but_near_ties : std::vector<std::string>{},
      {},
      true},
     {"correct_in_python",
@@ -157,28 +156,45 @@ const program_row programs[] = {
      true},
     {"squared_distances_in_double_in_cpp",
      {fixture("dots_in_cpp_in_double")},
-     {"--group", "precision", "--cases", "0"},
-     both({{"farthest_by_one_unit_in_2_to_62", "differs"},
-           {"a_best_held_as_an_integer_is_beaten_by_less", "pass"}}),
+     {"--group", "precision", "--group", "exact-best", "--cases", "0"},
+     both({{"a_tie_in_double_of_a_farther_later_pair", "differs"},
+           {"a_tie_in_double_of_a_farther_earlier_pair", "pass"},
+           {"a_tie_in_float_of_a_farther_later_pair", "pass"},
+           {"a_best_held_as_an_integer_is_beaten_by_less", "pass"},
+           {"a_squared_distance_past_2_to_31", "pass"},
+           {"farthest_by_one_unit_in_2_to_62", "differs"}}),
      false},
-    // The works' own text read to the letter, or in double: held to it, a teacher who leaves the
-    // precision group out passes it, generated cases and all.
+    // The works' own text read to the letter: held to it, a teacher who leaves the exact-best
+    // group out passes it, generated cases and all; the same in double, without the groups of
+    // near ties.
     {"the_integer_best_of_the_works_text_in_cpp",
      {fixture("dots_in_cpp_integer_best")},
-     all_but_precision,
+     long_double_is_double ? all_but_near_ties : std::vector<std::string>{"--skip", "exact-best"},
      {},
      true},
-    {"the_integer_best_told_by_the_precision_group",
+    {"the_integer_best_told_by_the_exact_best_group",
      {fixture("dots_in_cpp_integer_best")},
-     {"--group", "precision", "--cases", "0"},
+     {"--group", "exact-best", "--cases", "0"},
      both({{"a_best_held_as_an_integer_is_beaten_by_less", "differs"},
-           {"a_squared_distance_past_2_to_31", "differs"}}),
+           {"a_squared_distance_past_2_to_31", "differs"},
+           {"farthest_by_one_unit_in_2_to_62", "differs"}}),
      false},
-    {"squared_distances_in_double_outside_precision_in_cpp",
+    {"squared_distances_in_double_outside_the_near_ties_in_cpp",
      {fixture("dots_in_cpp_in_double")},
-     all_but_precision,
+     all_but_near_ties,
      {},
      true},
+    // Exact arithmetic, more exact than dots: only dots's 64-bit ties tell it.
+    {"exact_squared_distances_in_python",
+     {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py", "exact"},
+     {"--skip", "significand"},
+     {},
+     true},
+    {"exact_squared_distances_told_by_the_significand_group",
+     {DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py", "exact"},
+     {"--group", "significand", "--cases", "0"},
+     both({{"a_tie_of_the_64_bit_significand", "differs"}}),
+     false},
     {"the_later_pair_on_ties_in_cpp",
      {fixture("dots_in_cpp_later_pair")},
      {"--group", "dialogue", "--cases", "0"},
@@ -440,10 +456,10 @@ TEST(checker, ends_every_program_when_it_is_ended) {
         EXPECT_EQ(checker.signal(), ending) << checker.output() << checker.errors();
         // Its report first, with what it held: here, nothing to its end.
         EXPECT_NE(checker.output().find("\nnote: the run was stopped by " + signal_name(ending) +
-                                        ": 524 of 524 dialogues were not held\n"),
+                                        ": 530 of 530 dialogues were not held\n"),
                   std::string::npos)
             << checker.output();
-        EXPECT_TRUE(text::ends_with(checker.output(), "\n0 passed, 524 failed\n"))
+        EXPECT_TRUE(text::ends_with(checker.output(), "\n0 passed, 530 failed\n"))
             << checker.output();
         std::vector<std::string> started = words_of(contents(pids));
         EXPECT_EQ(started.size(), 3U);
@@ -517,7 +533,8 @@ const refused_row refusals[] = {
      "dots-check: unrecognized option '--bogus'\nTry 'dots-check --help' for more information.\n"},
     {"unknown_group",
      {"--group", "numbers", DOTS_PATH},
-     "dots-check: no group 'numbers': dialogue, wrong-numbers, precision, ended-input or "
+     "dots-check: no group 'numbers': dialogue, wrong-numbers, precision, exact-best, significand, "
+     "ended-input or "
      "not-a-number\nTry 'dots-check --help' for more information.\n"},
     {"unknown_console",
      {"--console=tty", DOTS_PATH},
@@ -564,7 +581,8 @@ const refused_row refusals[] = {
      "'precision=ten'\nTry 'dots-check --help' for more information.\n"},
     {"points_of_no_group",
      {"--points", "dialog=10", DOTS_PATH},
-     "dots-check: no group 'dialog': dialogue, wrong-numbers, precision, ended-input or "
+     "dots-check: no group 'dialog': dialogue, wrong-numbers, precision, exact-best, significand, "
+     "ended-input or "
      "not-a-number\nTry 'dots-check --help' for more information.\n"},
     {"visibility_gradescope_has_not",
      {"--visibility", "tomorrow", DOTS_PATH},
@@ -722,7 +740,7 @@ const std::vector<std::string> dialogue_alone = {"--group", "dialogue"};
 // A C++ answer that compares in long double compares in double where that is as wide: then the
 // precision group would tell that mistake too.
 const std::vector<std::string> but_precision_where_long_double_is_double =
-    long_double_is_double ? all_but_precision : std::vector<std::string>{};
+    long_double_is_double ? all_but_near_ties : std::vector<std::string>{};
 
 // A failing program is told its likely mistake where one model, or two together, wrote what it
 // wrote in every case on both consoles; never where no model does, or it failed otherwise. One
@@ -756,6 +774,12 @@ const naming_row namings[] = {
     {"pair_reversed_in_python", "pair-reversed", dialogue_alone,
      in_python({"pair-reversed", "input-prompt"})},
     {"manhattan_in_python", "manhattan", dialogue_alone, in_python({"manhattan"})},
+    // A mistake in a program that compares exactly is named as in one that rounds as dots does:
+    // its failures of the significand group are no mistake's.
+    {"no_wrong_number_exact_in_python",
+     "no-wrong-number",
+     {"--group", "wrong-numbers", "--group", "significand"},
+     in_python({"exact", "no-wrong-number"})},
 };
 
 class naming : public testing::TestWithParam<naming_row> {};
@@ -807,7 +831,7 @@ TEST(checker, shows_one_failure_a_group_in_full) {
     checked run = check({fixture("dots_in_c_indices_from_1")});
     EXPECT_EQ(run.status, 1);
     std::vector<std::string> full = lines_starting(run.output, "FAIL ");
-    ASSERT_EQ(full.size(), 4U) << run.output;
+    ASSERT_EQ(full.size(), 7U) << run.output;
     EXPECT_TRUE(text::starts_with(
         full[0], "FAIL the_final_entry_arriving_with_the_rest (dialogue, on both consoles): "))
         << full[0];
@@ -817,21 +841,26 @@ TEST(checker, shows_one_failure_a_group_in_full) {
         full[1],
         "FAIL shrunk from work_numbers_minus_1_then_1 (wrong-numbers, on both consoles): "))
         << full[1];
+    // A failure of a kind shown in full above, in what it tells, is named rather than shown
+    // again.
+    EXPECT_EQ(full[2], "FAIL shrunk from a_tie_in_float_of_a_farther_later_pair (precision, on "
+                       "both consoles): differs at line 3, column 54, as shown for dialogue above");
     EXPECT_EQ(lines_starting(run.output, "also FAIL ").size(), 0U) << run.output;
-    EXPECT_NE(run.output.find("\nand 159 more failures: --all shows every one in full\n"
-                              "dialogue       26 of 131\nwrong-numbers  13 of 39\n"
-                              "precision      0 of 26\nended-input    34 of 34\n"
-                              "not-a-number   29 of 32\nlikely mistake: indices-from-1: "),
+    EXPECT_NE(run.output.find("\nand 171 more failures: --all shows every one in full\n"
+                              "dialogue       13 of 123\nwrong-numbers  10 of 38\n"
+                              "precision      0 of 13\nexact-best     0 of 8\n"
+                              "significand    0 of 8\nended-input    43 of 44\n"
+                              "not-a-number   27 of 31\nlikely mistake: indices-from-1: "),
               std::string::npos)
         << run.output;
 
     checked unexplained = check({fixture("dots_in_c_unknown_mistake")});
     EXPECT_EQ(lines_starting(unexplained.output, "FAIL ").size(), 3U) << unexplained.output;
-    EXPECT_EQ(lines_starting(unexplained.output, "also FAIL ").size(), 2U + 2U + 1U)
+    EXPECT_EQ(lines_starting(unexplained.output, "also FAIL ").size(), 2U + 2U + 2U)
         << unexplained.output;
 
     checked all = check({"--all", fixture("dots_in_c_indices_from_1")});
-    EXPECT_EQ(lines_starting(all.output, "FAIL ").size(), 160U);
+    EXPECT_EQ(lines_starting(all.output, "FAIL ").size(), 172U);
     EXPECT_EQ(lines_starting(all.output, "also FAIL ").size(), 0U);
     EXPECT_EQ(all.output.find("more failures"), std::string::npos);
 
@@ -843,24 +872,29 @@ TEST(checker, shows_one_failure_a_group_in_full) {
     EXPECT_NE(full[0].find(" (dialogue, pipes): "), std::string::npos) << full[0];
     // A dialogue shrunk on one console is held on the other too before it is called alike there.
     checked unflushed = check({"--group", "precision", fixture("dots_in_c_unflushed")});
-    EXPECT_NE(unflushed.output.find("\nFAIL shrunk from a_squared_distance_past_2_to_31 "
+    EXPECT_NE(unflushed.output.find("\nFAIL shrunk from a_tie_in_float_of_a_farther_later_pair "
                                     "(precision, pipes): prompt not shown: "),
               std::string::npos)
         << unflushed.output;
 }
 
 // A group whose smallest dialogue, shrunk, fails just as another group's shown above names that
-// group rather than showing it again.
+// group rather than showing it again; and so does one whose failure tells what another's did,
+// though its dialogue ends otherwise.
 TEST(checker, shows_a_dialogue_that_two_groups_shrink_to_once) {
     checked run = check({fixture("dots_in_c_pair_reversed")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("\nFAIL shrunk from a_squared_distance_past_2_to_31 (precision, on "
+    EXPECT_NE(run.output.find("\nFAIL shrunk from a_squared_distance_past_2_to_31 (exact-best, on "
                               "both consoles): differs at line 3, column 54, as shown for "
-                              "wrong-numbers above\nFAIL shrunk from work_2_a_letter_as_entry_8 "
-                              "(not-a-number, on both consoles): differs at line 3, column 54\n"
-                              "    entries sent before it: "),
+                              "dialogue above\nFAIL shrunk from a_tie_of_the_64_bit_significand "
+                              "(significand, on both consoles): differs at line 3, column 54, as "
+                              "shown for dialogue above\nFAIL shrunk from "
+                              "generated_096_work_2_count_9_cut_short (ended-input, on both "
+                              "consoles): differs at line 3, column 54, as shown for dialogue "
+                              "above\n"),
               std::string::npos)
         << run.output;
+    EXPECT_EQ(lines_starting(run.output, "    expected (dots):").size(), 1U) << run.output;
 }
 
 // The smallest dialogue found that fails the same way, with the same verdict and the same
@@ -930,15 +964,16 @@ TEST(checker, adds_a_row_a_run_to_its_summary) {
     std::string rows = contents(out);
     EXPECT_TRUE(text::starts_with(
         rows, "[['program', 'seed', 'passed', 'failed', 'dialogue', 'wrong-numbers', 'precision', "
-              "'ended-input', 'not-a-number', 'mistakes', 'seconds'], ['" +
+              "'exact-best', 'significand', 'ended-input', 'not-a-number', 'mistakes', "
+              "'seconds'], ['" +
                   fixture("dots_in_c_zero_counted") +
-                  "', '20261217', '122', '2', '15 of 16', '7 of 7', '4 of 4', '15 of 15', "
-                  "'20 of 20', 'sum-at-zero', '"))
+                  "', '20261217', '128', '2', '15 of 16', '7 of 7', '3 of 3', '3 of 3', '1 of 1', "
+                  "'15 of 15', '20 of 20', 'sum-at-zero', '"))
         << rows;
     // The program's words as the reports write them, a quote among them.
     EXPECT_NE(rows.find("], ['/bin/sh -c exec \\\\\"$0\\\\\" " DOTS_PATH
-                        "', '20261217', '124', '0', '16 of 16', '7 of 7', '4 of 4', '15 of 15', "
-                        "'20 of 20', '', '"),
+                        "', '20261217', '130', '0', '16 of 16', '7 of 7', '3 of 3', '3 of 3', "
+                        "'1 of 1', '15 of 15', '20 of 20', '', '"),
               std::string::npos)
         << rows;
 }
@@ -958,12 +993,13 @@ TEST(checker, scores_each_group_by_its_points) {
                          "--hidden", "dialogue", "--visibility", "after_due_date", "--gradescope",
                          results, "--junit", junit, "--tap", fixture("dots_in_c_zero_counted")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("\n# points: dialogue 39.69 of 40\n# points: wrong-numbers 10.00 of "
-                              "10\n# points: precision 10.00 of 10\n# points: ended-input 20.00 "
-                              "of 20\n# points: not-a-number 0.00 of 0\n# points: 79.69 of 80\n"),
+    EXPECT_NE(run.output.find("\n# points: dialogue 39.67 of 40\n# points: wrong-numbers 10.00 of "
+                              "10\n# points: precision 10.00 of 10\n# points: exact-best 0.00 of "
+                              "0\n# points: significand 0.00 of 0\n# points: ended-input 20.00 "
+                              "of 20\n# points: not-a-number 0.00 of 0\n# points: 79.67 of 80\n"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(contents(junit).find("<property name=\"points\" value=\"39.69 of 40\"/>"),
+    EXPECT_NE(contents(junit).find("<property name=\"points\" value=\"39.67 of 40\"/>"),
               std::string::npos);
     std::string out = folder.file("out");
     std::string read =
@@ -976,8 +1012,9 @@ TEST(checker, scores_each_group_by_its_points) {
         results + "' >'" + out + "'";
     ASSERT_EQ(std::system(read.c_str()), 0) << contents(out);
     EXPECT_EQ(contents(out),
-              "79.69 [('dialogue', 39.69, 40, 'failed', 'after_due_date'), ('wrong-numbers', "
+              "79.67 [('dialogue', 39.67, 40, 'failed', 'after_due_date'), ('wrong-numbers', "
               "10.0, 10, 'passed', None), ('precision', 10.0, 10, 'passed', None), "
+              "('exact-best', 0.0, 0, 'passed', None), ('significand', 0.0, 0, 'passed', None), "
               "('ended-input', 20.0, 20, 'passed', None), ('not-a-number', 0.0, 0, 'passed', "
               "None)] True 1 True False\n");
 }
@@ -1106,7 +1143,7 @@ TEST(checker, waits_for_a_box_slow_to_make) {
     }
     std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
     checked run =
-        check({"--case", "generated_066_work_1_count_3_cut_short", DOTS_PATH}, 120s,
+        check({"--case", "work_1_input_ends_before_entry_1", DOTS_PATH}, 120s,
               {"PATH=" DOTS_CHECK_FIXTURES "/slow-box:" + path, "DOTS_TEST_BWRAP=/usr/bin/bwrap"},
               {}, true);
     EXPECT_EQ(run.status, 0) << run.output << run.errors;

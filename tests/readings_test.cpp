@@ -52,4 +52,96 @@ INSTANTIATE_TEST_SUITE_P(readings, every_reading, testing::ValuesIn(rows),
                              return std::string(info.param.name);
                          });
 
+// Work 2's pair in each reading, on the near ties each group holds: "i j", or "open" where the
+// reading has no answer.
+struct search_row {
+    const char* name;
+    std::vector<float> x;
+    std::vector<float> y;
+    const char* extended;
+    const char* exact;
+    const char* in_double;
+    const char* in_float;
+    const char* integer_best;
+    const char* later_in_double;
+};
+
+const float v17 = 0.00000762939453125f;       // 2^-17
+const float v23 = 0.00000011920928955078125f; // 2^-23
+
+const search_row searches[] = {
+    // 20000^2 + 2^-34, after or before 20000^2: double and float round them together.
+    {"a_tie_in_double_later",
+     {0, 20000, 20000},
+     {0, 0, v17},
+     "0 2",
+     "0 2",
+     "0 1",
+     "0 1",
+     "0 2",
+     "0 2"},
+    {"a_tie_in_double_earlier",
+     {0, 20000, 20000},
+     {0, v17, 0},
+     "0 1",
+     "0 1",
+     "0 1",
+     "0 1",
+     "0 1",
+     "0 2"},
+    // 20000^2 + 9: float alone rounds it away.
+    {"a_tie_in_float", {0, 20000, 20000}, {0, 0, 3}, "0 2", "0 2", "0 2", "0 1", "0 2", "0 2"},
+    // 2.25, then 2.125, which beats the truncated best of 2.
+    {"a_best_beaten_by_less",
+     {0, 1.5f, 0.75f},
+     {0, 0, 1.25f},
+     "0 1",
+     "0 1",
+     "0 1",
+     "0 1",
+     "1 2",
+     "0 1"},
+    {"past_2_to_31", {0, 50000, 1}, {0, 0, 0}, "0 1", "0 1", "0 1", "0 1", "open", "0 1"},
+    // 2^20 + 2^-46, which a 64-bit significand rounds to 2^20.
+    {"a_tie_of_the_significand",
+     {0, 1024, 1024},
+     {0, 0, v23},
+     "0 1",
+     "0 2",
+     "0 1",
+     "0 1",
+     "0 1",
+     "0 2"},
+};
+
+std::string pair_of(const search_row& row, search_t search) {
+    pair_found_t pair = farthest_pair(row.x, row.y, search);
+    return pair.open ? "open" : std::to_string(pair.first) + " " + std::to_string(pair.second);
+}
+
+class each_search : public testing::TestWithParam<search_row> {};
+
+TEST_P(each_search, finds_its_pair) {
+    const search_row& row = GetParam();
+    search_t search;
+    EXPECT_EQ(pair_of(row, search), row.extended);
+    search.arithmetic = arithmetic_t::exact;
+    EXPECT_EQ(pair_of(row, search), row.exact);
+    search.arithmetic = arithmetic_t::in_double;
+    EXPECT_EQ(pair_of(row, search), row.in_double);
+    search.later_pair = true;
+    EXPECT_EQ(pair_of(row, search), row.later_in_double);
+    search.later_pair = false;
+    search.arithmetic = arithmetic_t::in_float;
+    EXPECT_EQ(pair_of(row, search), row.in_float);
+    search.arithmetic = arithmetic_t::extended;
+    search.integer_best = true;
+    EXPECT_EQ(pair_of(row, search), row.integer_best);
+}
+
+INSTANTIATE_TEST_SUITE_P(readings, each_search, testing::ValuesIn(searches),
+                         [](const testing::TestParamInfo<search_row>& info) {
+                             return std::string(info.param.name);
+                         });
+
 } // namespace

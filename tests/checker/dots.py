@@ -7,8 +7,10 @@ every step, as x87's extended precision rounds them: in exact integers, as signi
 of two. Run as "dots.py hangs-at-the-end", work 2 makes the mistake of reading its count again
 for ever once the input has ended. Run as "dots.py input-prompt", each prompt before a read is
 given to input(), as many students write it: at a terminal CPython writes it to standard error.
-Each other argument is a typical mistake that the program then makes: pair-reversed,
-indices-from-1, manhattan, sum-at-zero, later-pair, first-dot-skipped, no-cut.
+Run as "dots.py exact", it compares squared distances exactly, more exactly than dots does, as a
+student with Python's fractions does. Each other argument is a typical mistake that the program
+then makes: pair-reversed, indices-from-1, manhattan, sum-at-zero, later-pair,
+first-dot-skipped, no-cut, no-wrong-number.
 """
 import sys
 
@@ -63,7 +65,9 @@ class Binary:
         return Binary(self.significand * other.significand, self.exponent + other.exponent)
 
     def extended(self):
-        """Rounded to a 64-bit significand, as x87 rounds."""
+        """Rounded to a 64-bit significand, as x87 rounds; as it is, where exact."""
+        if "exact" in MISTAKES:
+            return self
         significand, exponent = rounded(abs(self.significand), 1, 64)
         return Binary(significand if self.significand >= 0 else -significand,
                       exponent + self.exponent)
@@ -266,7 +270,7 @@ def main():
         first_work(console)
     elif work == 2:
         second_work(console)
-    else:
+    elif "no-wrong-number" not in MISTAKES:
         say("Wrong number!\n")
     console.read_int()
     say("Object of solving second lab is destroyed.\nObject of solving first lab is destroyed.\n")

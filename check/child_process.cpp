@@ -1198,8 +1198,12 @@ activity_t child_process_t::activity() const {
         seen.cpu_seconds += stat.cpu_seconds;
         // Each thread: a JVM reads its input on a thread of its own, its first one waiting.
         for (const std::string& thread : threads_of(process, 256)) {
-            std::string folder = "/proc/" + process + "/task/" + thread;
-            seen.running = seen.running || stat_of(process + "/task/" + thread).state == "R";
+            std::string task = process;
+            task += "/task/";
+            task += thread;
+            std::string folder = "/proc/";
+            folder += task;
+            seen.running = seen.running || stat_of(task).state == "R";
             std::istringstream call(first_line_of(folder + "/syscall"));
             long number = -1;
             std::string fd;

@@ -307,6 +307,26 @@ class conversation_t {
         }
     }
 
+    // An entry goes once the program waits for it, in a read with nothing left to read, where
+    // the system tells: all it writes before that read has come by then, however soon or late a
+    // line arrives. So a program that writes a line more before it reads differs there on every
+    // run, and one that a blank line ends has ended before the next entry goes, on every run,
+    // rather than as the lines and its reads happen to meet. A program that does not come to a
+    // read within a second is sent the entry all the same, as it has shown its prompt.
+    void await_a_read() {
+        auto until = clock::now() + std::chrono::seconds(1);
+        for (;;) {
+            activity_t seen = child.activity();
+            child.take_what_has_come();
+            if (!seen.known || child.ended() || clock::now() >= until ||
+                (seen.reading_input && !seen.input_pending)) {
+                return;
+            }
+            child.pump(std::min(until, clock::now() + std::chrono::milliseconds(1)),
+                       [] { return false; });
+        }
+    }
+
     // Sends each entry once the program has shown all that comes before it. False when a prompt
     // did not come in time; true when every entry went, or the program ended or went wrong first.
     bool send_entries() {
@@ -331,6 +351,11 @@ class conversation_t {
                 // Where it went wrong, as over pipes; read whole, the rest is sent at once, as
                 // over pipes too.
                 return other_prompt_on_errors() && !settings.whole_transcript;
+            }
+            await_a_read();
+            if ((differs() && !settings.whole_transcript) || child.ended() ||
+                child.output_past_limit()) {
+                return true;
             }
             send(awaited);
         }

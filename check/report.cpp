@@ -392,8 +392,12 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
             }
             continue;
         }
+        // The group has failures: its smallest is one of them.
         const failure_t* first = smallest_failure(failures, group);
         const shrunk_failure_t* shrunk = shrunk_of(run, group);
+        if (first == nullptr && shrunk == nullptr) {
+            continue;
+        }
         // The shrunk failure is shown first, and the failure it was shrunk from counted with
         // the others.
         const std::vector<std::string>& lines = shrunk != nullptr ? shrunk->lines : first->lines;

@@ -312,14 +312,16 @@ class conversation_t {
     // line arrives. So a program that writes a line more before it reads differs there on every
     // run, and one that a blank line ends has ended before the next entry goes, on every run,
     // rather than as the lines and its reads happen to meet. A program that does not come to a
-    // read within a second is sent the entry all the same, as it has shown its prompt.
+    // read within the prompts' wait, however loaded the machine, is sent the entry all the same,
+    // as it has shown its prompt; one that differs meanwhile is told so.
     void await_a_read() {
-        auto until = clock::now() + std::chrono::seconds(1);
+        auto until = clock::now() + seconds(settings.wait);
         for (;;) {
             activity_t seen = child.activity();
             child.take_what_has_come();
             if (!seen.known || child.ended() || clock::now() >= until ||
-                (seen.reading_input && !seen.input_pending)) {
+                (seen.reading_input && !seen.input_pending) ||
+                (differs() && !settings.whole_transcript) || child.output_past_limit()) {
                 return;
             }
             child.pump(std::min(until, clock::now() + std::chrono::milliseconds(1)),

@@ -780,6 +780,10 @@ const naming_row namings[] = {
      "no-wrong-number",
      {"--group", "wrong-numbers", "--group", "significand"},
      in_python({"exact", "no-wrong-number"})},
+    // Each number read as a line, as int(input()) does: in a full run, and with another mistake.
+    {"one_a_line_in_python", "one-a-line", {}, in_python({"one-a-line"})},
+    {"one_a_line_and_later_pair_in_python", "later-pair\none-a-line", dialogue_alone,
+     in_python({"one-a-line", "later-pair"})},
 };
 
 class naming : public testing::TestWithParam<naming_row> {};
@@ -812,7 +816,10 @@ TEST_P(naming, tells_the_likely_mistake) {
         for (const std::string& line : lines_starting(run.output, "FAIL ")) {
             EXPECT_NE(line.find(", on both consoles): "), std::string::npos) << line;
         }
-        EXPECT_EQ(run.output.find("its standard error"), std::string::npos) << run.output;
+        // A program ended by an exception at a line that is not a number tells so there.
+        if (named.find("one-a-line") == std::string::npos) {
+            EXPECT_EQ(run.output.find("its standard error"), std::string::npos) << run.output;
+        }
     }
     // Short enough to read at a sitting, each failing group's smallest failure with it.
     EXPECT_LE(std::count(run.output.begin(), run.output.end(), '\n'), 60) << run.output;
@@ -876,6 +883,17 @@ TEST(checker, shows_one_failure_a_group_in_full) {
                                     "(precision, pipes): prompt not shown: "),
               std::string::npos)
         << unflushed.output;
+}
+
+// A program whose output stops short of dots's is told so where it stops, not only where.
+TEST(checker, tells_where_the_output_ends_short) {
+    checked run = check({"--group", "dialogue", "--case", "work_1_count_0", "--", "/bin/sh", "-c",
+                         "\"$0\" | head -n -1", DOTS_PATH});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("FAIL work_1_count_0 (dialogue, on both consoles): differs at line "
+                              "5, column 1: its output ends there\n"),
+              std::string::npos)
+        << run.output;
 }
 
 // A group whose smallest dialogue, shrunk, fails just as another group's shown above names that

@@ -10,7 +10,7 @@ given to input(), as many students write it: at a terminal CPython writes it to 
 Run as "dots.py exact", it compares squared distances exactly, more exactly than dots does, as a
 student with Python's fractions does. Each other argument is a typical mistake that the program
 then makes: pair-reversed, indices-from-1, manhattan, sum-at-zero, later-pair,
-first-dot-skipped, no-cut, no-wrong-number.
+first-dot-skipped, no-cut, no-wrong-number, one-a-line.
 """
 import sys
 
@@ -99,6 +99,24 @@ class Console:
         self.line = b""
         self.at = 0
         self.failed = False
+        self.in_line = False
+
+    def whole_line(self, read):
+        """A number read as a whole line, as int(input()) reads it: a line that is not one number,
+        or the input's end, raises, and the program ends there."""
+        sys.stdout.flush()
+        self.line, self.at = next_line(), 0
+        if not self.line:
+            raise EOFError("EOF when reading a line")
+        if not self.line.strip(WHITE_SPACE):
+            raise ValueError("invalid literal: ''")
+        self.in_line = True
+        value = read()
+        self.in_line = False
+        if value is None or self.line[self.at:].strip(WHITE_SPACE):
+            raise ValueError("invalid literal: " + repr(self.line))
+        self.at = len(self.line)
+        return value
 
     def peek(self):
         while self.at == len(self.line):
@@ -132,6 +150,8 @@ class Console:
         return None
 
     def read_int(self):
+        if "one-a-line" in MISTAKES and not self.in_line:
+            return self.whole_line(self.read_int)
         if self.failed:
             show_pending()
         sys.stdout.flush()
@@ -144,6 +164,8 @@ class Console:
         return int(sign + digits)
 
     def read_float(self):
+        if "one-a-line" in MISTAKES and not self.in_line:
+            return self.whole_line(self.read_float)
         if self.failed:
             show_pending()
         sys.stdout.flush()

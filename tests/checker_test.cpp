@@ -885,6 +885,24 @@ TEST(checker, shows_one_failure_a_group_in_full) {
         << unflushed.output;
 }
 
+// A program whose final wait a blank line ends is told so on every run, however soon the lines
+// after it come: each entry goes once the program waits for it.
+TEST(checker, tells_a_final_wait_that_a_blank_line_ends_on_every_run) {
+    if (std::string(DOTS_PYTHON).empty()) {
+        GTEST_SKIP() << "no python3";
+    }
+    for (int run = 0; run < 5; ++run) {
+        checked held = check({"--case", "blank_lines_do_not_end_the_final_wait", DOTS_PYTHON,
+                              DOTS_SOURCE_DIR "/tests/checker/dots.py", "final-line"});
+        EXPECT_EQ(held.status, 1);
+        EXPECT_NE(held.output.find("FAIL blank_lines_do_not_end_the_final_wait (dialogue, on both "
+                                   "consoles): ended early: it exited with status 0 without "
+                                   "reading entry 4, \"\", which dots waits for\n"),
+                  std::string::npos)
+            << held.output;
+    }
+}
+
 // A program whose output stops short of dots's is told so where it stops, not only where.
 TEST(checker, tells_where_the_output_ends_short) {
     checked run = check({"--group", "dialogue", "--case", "work_1_count_0", "--", "/bin/sh", "-c",

@@ -10,7 +10,7 @@ given to input(), as many students write it: at a terminal CPython writes it to 
 Run as "dots.py exact", it compares squared distances exactly, more exactly than dots does, as a
 student with Python's fractions does. Each other argument is a typical mistake that the program
 then makes: pair-reversed, indices-from-1, manhattan, sum-at-zero, later-pair,
-first-dot-skipped, no-cut, no-wrong-number, one-a-line.
+first-dot-skipped, no-cut, no-wrong-number, one-a-line, final-line.
 """
 import sys
 
@@ -294,7 +294,12 @@ def main():
         second_work(console)
     elif "no-wrong-number" not in MISTAKES:
         say("Wrong number!\n")
-    console.read_int()
+    if "final-line" in MISTAKES:
+        # Any line ends the final wait, a blank one too, as a bare input() does.
+        sys.stdout.flush()
+        next_line()
+    else:
+        console.read_int()
     say("Object of solving second lab is destroyed.\nObject of solving first lab is destroyed.\n")
     show_pending()
     sys.stdout.flush()

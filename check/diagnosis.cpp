@@ -14,8 +14,14 @@ namespace {
 // Whether the program wrote on a console what the model writes, and ended as a program does. A
 // program stopped once it differed from dots, a couple of lines on, is held to what it wrote by
 // then.
-bool agrees(const result_t& result, const case_t& dialogue, const expected_t& model) {
+bool agrees(const result_t& result, const case_t& dialogue, const modelled_t& modelled) {
+    const expected_t& model = modelled.expected;
     const record_t& record = result.record;
+    // A model that ends before the entries do, its output whole, took as many as the program.
+    if (modelled.entries_taken < dialogue.entries.size() &&
+        (!record.ended || first_entry_unread(record) != modelled.entries_taken)) {
+        return false;
+    }
     const std::string& output = record.output;
     bool stopped = !record.ended && result.verdict == verdict_t::differs;
     // A signal after a stop is the checker's own.
@@ -23,9 +29,19 @@ bool agrees(const result_t& result, const case_t& dialogue, const expected_t& mo
         (!record.ended && !stopped)) {
         return false;
     }
-    std::size_t held =
-        held_only_up_to_the_failure(dialogue.group) ? model.held : model.output.size();
-    if (output.size() >= held && held < model.output.size()) {
+    // Where the input ends or fails, what comes past the read that meets it is free, for the
+    // model as for dots: a model that ends there, as one that raises at a bad line does, is
+    // held to what came before, and so is the program.
+    bool held_only = held_only_up_to_the_failure(dialogue.group);
+    std::size_t held = held_only ? model.held : model.output.size();
+    // A program that differed before its last entry was not given the rest: what it wrote past
+    // the model's wait for the first it was not given came of no input of the case's, or of an
+    // input that ended there.
+    std::size_t given = record.sent.size();
+    bool cut =
+        given < dialogue.entries.size() && given < model.waits.size() && model.waits[given] < held;
+    held = cut ? model.waits[given] : held;
+    if ((held_only || cut) && output.size() >= held) {
         return output.compare(0, held, model.output, 0, held) == 0;
     }
     if (!stopped) {
@@ -57,7 +73,12 @@ modelled_t with_text_as(const expected_t& dots, const std::string& fixed,
 }
 
 // Whether the model writes otherwise than dots, within what a program is held to.
-bool departs(const case_t& dialogue, const expected_t& model, const expected_t& dots) {
+bool departs(const case_t& dialogue, const modelled_t& modelled, const expected_t& dots) {
+    const expected_t& model = modelled.expected;
+    if (modelled.entries_taken < dots.waits.size() &&
+        !held_only_up_to_the_failure(dialogue.group)) {
+        return true;
+    }
     if (held_only_up_to_the_failure(dialogue.group)) {
         return model.output.substr(0, model.held) != dots.output.substr(0, dots.held);
     }
@@ -133,8 +154,8 @@ class explainer_t {
             }
             bool failed = outcome->result.verdict != verdict_t::pass;
             // A failure where the model writes what dots does has another cause.
-            if (!agrees(outcome->result, cases[k], model.expected) ||
-                (failed && !departs(cases[k], model.expected, expected[k]))) {
+            if (!agrees(outcome->result, cases[k], model) ||
+                (failed && !departs(cases[k], model, expected[k]))) {
                 return false;
             }
             explained = explained || failed;
@@ -241,8 +262,7 @@ bool explains_failure(const std::vector<const mistake_t*>& mistakes, const case_
                       const expected_t& dots, const result_t& result) {
     for (const variant_t& variant : variants_of(mistakes)) {
         modelled_t model = model_of(dialogue, variant);
-        if (!model.open && agrees(result, dialogue, model.expected) &&
-            departs(dialogue, model.expected, dots)) {
+        if (!model.open && agrees(result, dialogue, model) && departs(dialogue, model, dots)) {
             return true;
         }
     }

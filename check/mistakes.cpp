@@ -35,9 +35,18 @@ class model_t {
         } else if (!variant.no_wrong_number) {
             console << texts::wrong_number << end_line;
         }
-        read(work);
+        if (variant.final_any_line) {
+            take_any_line();
+        } else {
+            read(work);
+        }
         console << texts::second_destroyed << end_line;
         console << texts::first_destroyed << end_line;
+    }
+
+    // The entries taken, where the final wait took a line of any kind; else npos.
+    std::size_t entries_taken() const {
+        return any_line_taken ? line : std::string::npos;
     }
 
     // Whether the mistake left the answer undefined.
@@ -163,10 +172,23 @@ class model_t {
         console >> value;
     }
 
+    // A line, whatever it holds, and nothing read from it: at the input's end, an exception.
+    void take_any_line() {
+        console.flush();
+        if (line == dialogue.entries.size()) {
+            int ignored = 0;
+            console >> ignored;
+            throw ended_t{};
+        }
+        ++line;
+        any_line_taken = true;
+    }
+
     const case_t& dialogue;
     const variant_t& variant;
     bool open = false;
     std::size_t line = 0;
+    bool any_line_taken = false;
     std::vector<float> x;
     std::vector<float> y;
 };
@@ -222,7 +244,11 @@ const std::vector<mistake_t>& typical_mistakes() {
         {"one-a-line",
          "each number read as a whole line, as int(input()) and Java's nextLine() do: dots "
          "reads numbers as words, several on a line or past blank lines",
-         {[](variant_t& v) { v.one_a_line = true; }}},
+         {[](variant_t& v) { v.one_a_line = true; },
+          [](variant_t& v) {
+              v.one_a_line = true;
+              v.final_any_line = true;
+          }}},
     };
     return table;
 }
@@ -240,5 +266,6 @@ modelled_t model_of(const case_t& dialogue, const variant_t& variant) {
         return dialogue_end_t{0, ""};
     });
     modelled.open = model.left_open();
+    modelled.entries_taken = model.entries_taken();
     return modelled;
 }

@@ -26,6 +26,8 @@ struct variant_t {
     // Each number read as a whole line, as Python's int(input()) and Java's nextLine() do: a
     // line that is not one number, or the end of the input, ends the program there.
     bool one_a_line = false;
+    // The final wait ended by any line, a blank one too, as a bare input() ends it.
+    bool final_any_line = false;
     // The coordinates read as integers: "1.5" gives 1 and leaves ".5", which the next read fails.
     bool integer_coordinates = false;
 };
@@ -46,6 +48,9 @@ const std::vector<mistake_t>& typical_mistakes();
 struct modelled_t {
     bool open = false;
     expected_t expected;
+    // How many entries it takes, where it ends before it has taken every one that dots does,
+    // its output the same: npos where it takes them as dots does.
+    std::size_t entries_taken = std::string::npos;
 };
 
 modelled_t model_of(const case_t& dialogue, const variant_t& variant);

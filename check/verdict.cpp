@@ -4,19 +4,6 @@
 
 namespace {
 
-// The first entry the program did not take: the one its first unread byte belongs to, or the
-// first that had not gone to it when it ended.
-std::size_t first_entry_unread(const record_t& record) {
-    auto left = static_cast<std::size_t>(std::max(0L, record.unread_input));
-    std::size_t next = record.sent.size();
-    while (next > 0 && left > 0) {
-        --next;
-        std::size_t size = record.sent[next].text.size() + 1;
-        left -= std::min(left, size);
-    }
-    return next;
-}
-
 // Where the program stopped, told from its output alone: the entries that dots would have taken
 // by the time it had written as much.
 std::size_t entries_taken(const std::string& output, const case_t& dialogue,
@@ -30,6 +17,17 @@ std::size_t entries_taken(const std::string& output, const case_t& dialogue,
 }
 
 } // namespace
+
+std::size_t first_entry_unread(const record_t& record) {
+    auto left = static_cast<std::size_t>(std::max(0L, record.unread_input));
+    std::size_t next = record.sent.size();
+    while (next > 0 && left > 0) {
+        --next;
+        std::size_t size = record.sent[next].text.size() + 1;
+        left -= std::min(left, size);
+    }
+    return next;
+}
 
 const char* name_of(verdict_t verdict) {
     switch (verdict) {

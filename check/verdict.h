@@ -46,6 +46,10 @@ struct judgement_t {
     std::size_t unread_entry = 0;
 };
 
+// The first entry the program did not take: the one its first unread byte belongs to, or the
+// first that had not gone to it when it ended.
+std::size_t first_entry_unread(const record_t& record);
+
 // The first byte of `output` from `from` on that is not dots's, within what the case holds a
 // program to; past all that dots writes, in a group held whole, a byte more is one too many.
 // npos where there is none.

@@ -748,7 +748,7 @@ const std::vector<std::string> but_precision_where_long_double_is_double =
 // lines at most.
 const naming_row namings[] = {
     {"dots_in_cpp_in_double", "double"},
-    {"dots_in_cpp_integer_best", "integer-best"},
+    {"dots_in_cpp_integer_best", long_double_is_double ? "double\ninteger-best" : "integer-best"},
     {"dots_in_cpp_later_pair", "later-pair", but_precision_where_long_double_is_double},
     {"dots_in_c_zero_counted", "sum-at-zero"},
     {"dots_in_c_no_cut", "no-cut"},
@@ -784,6 +784,22 @@ const naming_row namings[] = {
     {"one_a_line_in_python", "one-a-line", {}, in_python({"one-a-line"})},
     {"one_a_line_and_later_pair_in_python", "later-pair\none-a-line", dialogue_alone,
      in_python({"one-a-line", "later-pair"})},
+    // A bare input() for the final wait, which any line ends, a blank one too.
+    {"one_a_line_to_a_final_line_in_python",
+     "one-a-line",
+     {},
+     in_python({"one-a-line", "final-line"})},
+    // In a full run, where the input ends or fails: what it writes up to there counts for a
+    // model, and what it writes once it was given no more input does not count against it.
+    {"indices_and_prompts_from_1_in_python",
+     "indices-from-1",
+     {},
+     in_python({"indices-from-1", "prompts-from-1"})},
+    {"a_typo_in_python",
+     "a fixed text differs: \"Object is ready to solving of first lab.\" is written \"Object is "
+     "ready to solving of frist lab.\"",
+     {},
+     in_python({"frist"})},
 };
 
 class naming : public testing::TestWithParam<naming_row> {};

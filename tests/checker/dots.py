@@ -10,7 +10,9 @@ given to input(), as many students write it: at a terminal CPython writes it to 
 Run as "dots.py exact", it compares squared distances exactly, more exactly than dots does, as a
 student with Python's fractions does. Each other argument is a typical mistake that the program
 then makes: pair-reversed, indices-from-1, manhattan, sum-at-zero, later-pair,
-first-dot-skipped, no-cut, no-wrong-number, one-a-line, final-line.
+first-dot-skipped, no-cut, no-wrong-number, one-a-line, final-line (any line ends the final
+wait), prompts-from-1 (with indices-from-1, the prompts' indices from 1 too), frist (a typo in a
+fixed text).
 """
 import sys
 
@@ -20,6 +22,8 @@ MISTAKES = set(sys.argv[1:])
 # The first index of the answers: 1 with the mistake of counting them from 1.
 FIRST = 1 if "indices-from-1" in MISTAKES else 0
 MOST_DOTS = 10 ** 9 if "no-cut" in MISTAKES else 100
+# The first index of the prompts: 1 with prompts-from-1.
+PROMPTS_FROM = 1 if "prompts-from-1" in MISTAKES else 0
 # With input-prompt, what has been said since the last line end, which input() is to show.
 pending_prompt = ""
 WHITE_SPACE = b" \t\n\v\f\r"
@@ -204,6 +208,8 @@ def next_line():
 
 def say(text):
     global pending_prompt
+    if "frist" in MISTAKES:
+        text = text.replace("first lab", "frist lab")
     if not INPUT_PROMPT:
         sys.stdout.write(text)
         return
@@ -223,9 +229,9 @@ def show_pending():
 def read_dots(console, n):
     x, y = [], []
     for i in range(n):
-        say(f"X[{i}]:")
+        say(f"X[{i + PROMPTS_FROM}]:")
         x.append(console.read_float() or Binary(0, 0))
-        say(f"Y[{i}]:")
+        say(f"Y[{i + PROMPTS_FROM}]:")
         y.append(console.read_float() or Binary(0, 0))
     return x, y
 

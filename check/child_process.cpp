@@ -1196,6 +1196,14 @@ activity_t child_process_t::activity() const {
             });
         }
         seen.cpu_seconds += stat.cpu_seconds;
+        std::ifstream io("/proc/" + process + "/io");
+        for (std::string field; io >> field;) {
+            long long count = 0;
+            if (io >> count && field == "rchar:") {
+                seen.bytes_read += count;
+                break;
+            }
+        }
         // Each thread: a JVM reads its input on a thread of its own, its first one waiting.
         for (const std::string& thread : threads_of(process, 256)) {
             std::string task = process;

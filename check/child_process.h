@@ -89,6 +89,9 @@ struct activity_t {
     // seconds to make, asleep meanwhile.
     bool running = false;
     double cpu_seconds = 0;
+    // The bytes its processes have read, from anything, so far: a read of its input that an
+    // entry answered shows in it, where a terminal's own count may not yet.
+    long long bytes_read = 0;
 };
 
 class child_process_t {

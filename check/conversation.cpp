@@ -240,6 +240,7 @@ class conversation_t {
     void send(std::size_t k) {
         look();
         record.sent.push_back({shown.size(), child.errors().size(), dialogue.entries[k]});
+        read_when_sent = child.activity().bytes_read;
         child.send(dialogue.entries[k] + "\n");
         errors_seen = child.errors().size();
     }
@@ -319,8 +320,12 @@ class conversation_t {
         for (;;) {
             activity_t seen = child.activity();
             child.take_what_has_come();
+            // A read seen since the last entry went: on a terminal, the entry reaches the
+            // program's input by the kernel's own work, and until then the program may be seen in
+            // the read that the entry will answer, with nothing counted as left to read.
+            bool read_since = record.sent.empty() || seen.bytes_read > read_when_sent;
             if (!seen.known || child.ended() || clock::now() >= until ||
-                (seen.reading_input && !seen.input_pending) ||
+                (seen.reading_input && !seen.input_pending && read_since) ||
                 (differs() && !settings.whole_transcript) || child.output_past_limit()) {
                 return;
             }
@@ -377,6 +382,8 @@ class conversation_t {
     // come when the last entry went.
     std::size_t from_errors = 0;
     std::size_t errors_seen = 0;
+    // What the program had read when the last entry went.
+    long long read_when_sent = 0;
     // Where each prompt taken from standard error stood in it, and its size, in order.
     std::vector<std::pair<std::size_t, std::size_t>> taken;
 };

@@ -91,9 +91,12 @@ void add_near_ties(std::vector<case_t>& cases) {
         dialogue("2", {"0", "0", "20000", "0", "20000", "0.00000762939453125"}));
     add(cases, "a_tie_in_double_of_a_farther_earlier_pair", precision,
         dialogue("2", {"0", "0", "20000", "0.00000762939453125", "20000", "0"}));
-    // 20000^2 against 20000^2 + 9, which float rounds together and double does not.
+    // 20000^2 against 20000^2 + 9, which float rounds together and double does not: in either
+    // order too, so that a tie won by the later pair in float is told from one in double.
     add(cases, "a_tie_in_float_of_a_farther_later_pair", precision,
         dialogue("2", {"0", "0", "20000", "0", "20000", "3"}));
+    add(cases, "a_tie_in_float_of_a_farther_earlier_pair", precision,
+        dialogue("2", {"0", "0", "20000", "3", "20000", "0"}));
     const group_t exact_best = group_t::exact_best;
     // 2.25 against 2.125: held as an integer, the best is 2, which 2.125 beats.
     add(cases, "a_best_held_as_an_integer_is_beaten_by_less", exact_best,

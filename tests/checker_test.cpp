@@ -456,10 +456,10 @@ TEST(checker, ends_every_program_when_it_is_ended) {
         EXPECT_EQ(checker.signal(), ending) << checker.output() << checker.errors();
         // Its report first, with what it held: here, nothing to its end.
         EXPECT_NE(checker.output().find("\nnote: the run was stopped by " + signal_name(ending) +
-                                        ": 530 of 530 dialogues were not held\n"),
+                                        ": 532 of 532 dialogues were not held\n"),
                   std::string::npos)
             << checker.output();
-        EXPECT_TRUE(text::ends_with(checker.output(), "\n0 passed, 530 failed\n"))
+        EXPECT_TRUE(text::ends_with(checker.output(), "\n0 passed, 532 failed\n"))
             << checker.output();
         std::vector<std::string> started = words_of(contents(pids));
         EXPECT_EQ(started.size(), 3U);
@@ -784,6 +784,15 @@ const naming_row namings[] = {
     {"one_a_line_in_python", "one-a-line", {}, in_python({"one-a-line"})},
     {"one_a_line_and_later_pair_in_python", "later-pair\none-a-line", dialogue_alone,
      in_python({"one-a-line", "later-pair"})},
+    // A tie won by the later pair in double, told from one in float; and float alone.
+    {"double_and_later_pair_in_python",
+     "double\nlater-pair",
+     {},
+     in_python({"double", "later-pair"})},
+    {"float_in_python",
+     "float",
+     {"--group", "dialogue", "--group", "precision"},
+     in_python({"float"})},
     // A bare input() for the final wait, which any line ends, a blank one too.
     {"one_a_line_to_a_final_line_in_python",
      "one-a-line",
@@ -869,9 +878,9 @@ TEST(checker, shows_one_failure_a_group_in_full) {
     EXPECT_EQ(full[2], "FAIL shrunk from a_tie_in_float_of_a_farther_later_pair (precision, on "
                        "both consoles): differs at line 3, column 54, as shown for dialogue above");
     EXPECT_EQ(lines_starting(run.output, "also FAIL ").size(), 0U) << run.output;
-    EXPECT_NE(run.output.find("\nand 171 more failures: --all shows every one in full\n"
+    EXPECT_NE(run.output.find("\nand 172 more failures: --all shows every one in full\n"
                               "dialogue       13 of 123\nwrong-numbers  10 of 38\n"
-                              "precision      0 of 13\nexact-best     0 of 8\n"
+                              "precision      0 of 14\nexact-best     0 of 8\n"
                               "significand    0 of 8\nended-input    43 of 44\n"
                               "not-a-number   27 of 31\nlikely mistake: indices-from-1: "),
               std::string::npos)
@@ -883,7 +892,7 @@ TEST(checker, shows_one_failure_a_group_in_full) {
         << unexplained.output;
 
     checked all = check({"--all", fixture("dots_in_c_indices_from_1")});
-    EXPECT_EQ(lines_starting(all.output, "FAIL ").size(), 172U);
+    EXPECT_EQ(lines_starting(all.output, "FAIL ").size(), 173U);
     EXPECT_EQ(lines_starting(all.output, "also FAIL ").size(), 0U);
     EXPECT_EQ(all.output.find("more failures"), std::string::npos);
 
@@ -1019,12 +1028,12 @@ TEST(checker, adds_a_row_a_run_to_its_summary) {
               "'exact-best', 'significand', 'ended-input', 'not-a-number', 'mistakes', "
               "'seconds'], ['" +
                   fixture("dots_in_c_zero_counted") +
-                  "', '20261217', '128', '2', '15 of 16', '7 of 7', '3 of 3', '3 of 3', '1 of 1', "
+                  "', '20261217', '130', '2', '15 of 16', '7 of 7', '4 of 4', '3 of 3', '1 of 1', "
                   "'15 of 15', '20 of 20', 'sum-at-zero', '"))
         << rows;
     // The program's words as the reports write them, a quote among them.
     EXPECT_NE(rows.find("], ['/bin/sh -c exec \\\\\"$0\\\\\" " DOTS_PATH
-                        "', '20261217', '130', '0', '16 of 16', '7 of 7', '3 of 3', '3 of 3', "
+                        "', '20261217', '132', '0', '16 of 16', '7 of 7', '4 of 4', '3 of 3', "
                         "'1 of 1', '15 of 15', '20 of 20', '', '"),
               std::string::npos)
         << rows;

@@ -193,8 +193,8 @@ const hostile_row rows[] = {
     // Its memory, with 8 at once, as on 8 processors: each case at once holds up to --max-output.
     {"dots_hostile_endless_line",
      {"--jobs", "8"},
-     "0 passed, 530 failed\n",
-     "0 passed, 530 failed\n"},
+     "0 passed, 532 failed\n",
+     "0 passed, 532 failed\n"},
     // Where the input ends, nothing is held past it: each of those cases writes all of
     // --max-output.
     {"dots_hostile_writes_on", {"--jobs", "8"}, "too much output", "too much output"},
@@ -307,7 +307,7 @@ TEST(hostile, leaves_dots_check_the_threads_it_can_have) {
     student_run run = run_as_a_teacher(folder, {"--no-box", "--cases", "10", "--jobs", "15"},
                                        folder.file("student/dots"), own_users + 31, 4);
     EXPECT_EQ(run.status, 0) << run.output << run.errors;
-    EXPECT_NE(run.output.find("\n150 passed, 0 failed\n"), std::string::npos)
+    EXPECT_NE(run.output.find("\n152 passed, 0 failed\n"), std::string::npos)
         << run.output << run.errors;
 }
 

@@ -91,6 +91,15 @@ const search_row searches[] = {
      "0 2"},
     // 20000^2 + 9: float alone rounds it away.
     {"a_tie_in_float", {0, 20000, 20000}, {0, 0, 3}, "0 2", "0 2", "0 2", "0 1", "0 2", "0 2"},
+    {"a_tie_in_float_earlier",
+     {0, 20000, 20000},
+     {0, 3, 0},
+     "0 1",
+     "0 1",
+     "0 1",
+     "0 1",
+     "0 1",
+     "0 1"},
     // 2.25, then 2.125, which beats the truncated best of 2.
     {"a_best_beaten_by_less",
      {0, 1.5f, 0.75f},

@@ -8,7 +8,7 @@ of two. Run as "dots.py hangs-at-the-end", work 2 makes the mistake of reading i
 for ever once the input has ended. Run as "dots.py input-prompt", each prompt before a read is
 given to input(), as many students write it: at a terminal CPython writes it to standard error.
 Run as "dots.py exact", it compares squared distances exactly, more exactly than dots does, as a
-student with Python's fractions does. Each other argument is a typical mistake that the program
+student with Python's fractions does; as "dots.py double" or "dots.py float", rounded to those. Each other argument is a typical mistake that the program
 then makes: pair-reversed, indices-from-1, manhattan, sum-at-zero, later-pair,
 first-dot-skipped, no-cut, no-wrong-number, one-a-line, final-line (any line ends the final
 wait), prompts-from-1 (with indices-from-1, the prompts' indices from 1 too), frist (a typo in a
@@ -72,7 +72,9 @@ class Binary:
         """Rounded to a 64-bit significand, as x87 rounds; as it is, where exact."""
         if "exact" in MISTAKES:
             return self
-        significand, exponent = rounded(abs(self.significand), 1, 64)
+        # Or to double's 53 bits, or float's 24, with the mistake of computing in them.
+        bits = 53 if "double" in MISTAKES else 24 if "float" in MISTAKES else 64
+        significand, exponent = rounded(abs(self.significand), 1, bits)
         return Binary(significand if self.significand >= 0 else -significand,
                       exponent + self.exponent)
 

@@ -314,7 +314,8 @@ class conversation_t {
     // run, and one that a blank line ends has ended before the next entry goes, on every run,
     // rather than as the lines and its reads happen to meet. A program that does not come to a
     // read within the prompts' wait, however loaded the machine, is sent the entry all the same,
-    // as it has shown its prompt; one that differs meanwhile is told so.
+    // as it has shown its prompt; one that differs meanwhile is told so. The looks are a few
+    // milliseconds apart, each a poll that reaps the program if it has ended.
     void await_a_read() {
         auto until = clock::now() + seconds(settings.wait);
         for (;;) {
@@ -324,12 +325,15 @@ class conversation_t {
             // program's input by the kernel's own work, and until then the program may be seen in
             // the read that the entry will answer, with nothing counted as left to read.
             bool read_since = record.sent.empty() || seen.bytes_read > read_when_sent;
-            if (!seen.known || child.ended() || clock::now() >= until ||
+            // A program on its way out, its files closed but not yet reaped, is not told by the
+            // system any more: where it was, that is no sign that the system does not tell.
+            told_before = told_before || seen.known;
+            if ((!seen.known && !told_before) || child.ended() || clock::now() >= until ||
                 (seen.reading_input && !seen.input_pending && read_since) ||
                 (differs() && !settings.whole_transcript) || child.output_past_limit()) {
                 return;
             }
-            child.pump(std::min(until, clock::now() + std::chrono::milliseconds(1)),
+            child.pump(std::min(until, clock::now() + std::chrono::milliseconds(5)),
                        [] { return false; });
         }
     }
@@ -382,8 +386,10 @@ class conversation_t {
     // come when the last entry went.
     std::size_t from_errors = 0;
     std::size_t errors_seen = 0;
-    // What the program had read when the last entry went.
+    // What the program had read when the last entry went, and whether the system has told what
+    // it does.
     long long read_when_sent = 0;
+    bool told_before = false;
     // Where each prompt taken from standard error stood in it, and its size, in order.
     std::vector<std::pair<std::size_t, std::size_t>> taken;
 };

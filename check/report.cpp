@@ -406,7 +406,8 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
         const std::string& consoles = shrunk != nullptr ? shrunk->consoles : first->consoles;
         auto same = std::find_if(shown_in_full.begin(), shown_in_full.end(),
                                  [&](const auto& shown) { return shown.second == kind_of(lines); });
-        if (same != shown_in_full.end()) {
+        bool new_kind = same == shown_in_full.end();
+        if (!new_kind) {
             report += in_full(name, group, consoles,
                               {lines[0] + ", as shown for " + name_of(same->first) + " above"});
         } else if (shrunk != nullptr) {
@@ -414,15 +415,18 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
         } else {
             report += failure_in_full(*first);
         }
-        if (same == shown_in_full.end()) {
+        if (new_kind) {
             shown_in_full.emplace_back(group, kind_of(lines));
         }
         if (shrunk != nullptr) {
             first = nullptr;
         }
+        // A group whose failure is of a kind shown above lists none of its others: they are
+        // most often of that kind too, and the table counts them.
         std::size_t shown = 0;
+        std::size_t listing = new_kind ? listed : 0;
         for (const failure_t* failure : of_group) {
-            if (failure != first && shown < listed) {
+            if (failure != first && shown < listing) {
                 report += "also FAIL " + failure->dialogue->name + " (" + failure->consoles +
                           "): " + failure->lines[0] + "\n";
                 ++shown;

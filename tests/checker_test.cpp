@@ -888,8 +888,8 @@ TEST(checker, shows_one_failure_a_group_in_full) {
 
     checked unexplained = check({fixture("dots_in_c_unknown_mistake")});
     EXPECT_EQ(lines_starting(unexplained.output, "FAIL ").size(), 3U) << unexplained.output;
-    EXPECT_EQ(lines_starting(unexplained.output, "also FAIL ").size(), 2U + 2U + 2U)
-        << unexplained.output;
+    // Two listed in the group shown in full; none in the groups whose failure is of its kind.
+    EXPECT_EQ(lines_starting(unexplained.output, "also FAIL ").size(), 2U) << unexplained.output;
 
     checked all = check({"--all", fixture("dots_in_c_indices_from_1")});
     EXPECT_EQ(lines_starting(all.output, "FAIL ").size(), 173U);

@@ -928,6 +928,26 @@ TEST(checker, tells_a_final_wait_that_a_blank_line_ends_on_every_run) {
     }
 }
 
+// Prompts not shown are told with the hint for the program's language, as its command tells it.
+TEST(checker, tells_unflushed_prompts_in_the_words_of_the_language) {
+    if (std::string(DOTS_PYTHON).empty()) {
+        GTEST_SKIP() << "no python3";
+    }
+    checked python = check({"--case", "work_1_count_0", "--console", "pipes", "--wait", "0.3",
+                            DOTS_PYTHON, DOTS_SOURCE_DIR "/tests/checker/dots.py", "unflushed"});
+    EXPECT_NE(python.output.find("    the program keeps what it writes until it has read more; "
+                                 "Python's print does, where the output is no terminal,\n    "
+                                 "unless print(..., flush=True) comes before each read\n"),
+              std::string::npos)
+        << python.output;
+    checked c = check({"--case", "work_1_count_0", "--console", "pipes", "--wait", "0.3",
+                       fixture("dots_in_c_unflushed")});
+    EXPECT_NE(c.output.find("C's stdio does, where the output is no terminal,\n    unless "
+                            "fflush(stdout) comes before each read\n"),
+              std::string::npos)
+        << c.output;
+}
+
 // A program whose output stops short of dots's is told so where it stops, not only where.
 TEST(checker, tells_where_the_output_ends_short) {
     checked run = check({"--group", "dialogue", "--case", "work_1_count_0", "--", "/bin/sh", "-c",

@@ -12,12 +12,15 @@ student with Python's fractions does; as "dots.py double" or "dots.py float", ro
 then makes: pair-reversed, indices-from-1, manhattan, sum-at-zero, later-pair,
 first-dot-skipped, no-cut, no-wrong-number, one-a-line, final-line (any line ends the final
 wait), prompts-from-1 (with indices-from-1, the prompts' indices from 1 too), frist (a typo in a
-fixed text).
+fixed text), unflushed (the prompts left in print's buffer).
 """
 import sys
 
 HANGS_AT_THE_END = "hangs-at-the-end" in sys.argv[1:]
 INPUT_PROMPT = "input-prompt" in sys.argv[1:]
+if "unflushed" in sys.argv[1:]:
+    # print's own buffer, as where the output is no terminal, whatever PYTHONUNBUFFERED says.
+    sys.stdout = open(sys.stdout.fileno(), "w", buffering=8192, closefd=False)
 MISTAKES = set(sys.argv[1:])
 # The first index of the answers: 1 with the mistake of counting them from 1.
 FIRST = 1 if "indices-from-1" in MISTAKES else 0
@@ -160,7 +163,7 @@ class Console:
             return self.whole_line(self.read_int)
         if self.failed:
             show_pending()
-        sys.stdout.flush()
+        flush_before_a_read()
         if self.failed or not self.entry():
             return self.fail()
         sign = self.sign()
@@ -174,7 +177,7 @@ class Console:
             return self.whole_line(self.read_float)
         if self.failed:
             show_pending()
-        sys.stdout.flush()
+        flush_before_a_read()
         if self.failed or not self.entry():
             return self.fail()
         sign = self.sign()
@@ -195,6 +198,13 @@ class Console:
             exponent = int(exponent_sign + digits)
         value = nearest_float(sign == b"-", (whole or b"0").decode(), fraction.decode(), exponent)
         return value if value is not None else self.fail()
+
+
+def flush_before_a_read():
+    """The prompts out before each read; with the mistake "unflushed", left to print's buffer,
+    which a pipe fills before it writes."""
+    if "unflushed" not in MISTAKES:
+        sys.stdout.flush()
 
 
 def next_line():

@@ -606,6 +606,7 @@ struct process_stat_t {
     std::string state;
     std::string parent;
     double cpu_seconds = 0;
+    int threads = 1;
 };
 
 process_stat_t stat_of(const std::string& process) {
@@ -627,7 +628,24 @@ process_stat_t stat_of(const std::string& process) {
     double system = 0;
     stat.known = static_cast<bool>(fields >> user >> system);
     stat.cpu_seconds = (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    // CUTIME CSTIME PRIORITY NICE NUM_THREADS
+    for (int k = 0; k < 4; ++k) {
+        fields >> skipped;
+    }
+    fields >> stat.threads;
     return stat;
+}
+
+// The bytes a process has read so far, from anything, as /proc/PID/io counts them.
+long long bytes_read_by(const std::string& process) {
+    std::ifstream io("/proc/" + process + "/io");
+    for (std::string field; io >> field;) {
+        long long count = 0;
+        if (io >> count && field == "rchar:") {
+            return count;
+        }
+    }
+    return 0;
 }
 
 // A process's threads, its first one first, up to `most`.
@@ -1196,46 +1214,77 @@ activity_t child_process_t::activity() const {
             });
         }
         seen.cpu_seconds += stat.cpu_seconds;
-        std::ifstream io("/proc/" + process + "/io");
-        for (std::string field; io >> field;) {
-            long long count = 0;
-            if (io >> count && field == "rchar:") {
-                seen.bytes_read += count;
-                break;
-            }
+        // Each thread, where there are more than one: a JVM reads its input on a thread of its
+        // own, its first one waiting.
+        std::vector<std::string> threads = {process};
+        if (stat.threads > 1) {
+            threads = threads_of(process, 256);
         }
-        // Each thread: a JVM reads its input on a thread of its own, its first one waiting.
-        for (const std::string& thread : threads_of(process, 256)) {
+        bool reading = false;
+        for (const std::string& thread : threads) {
             std::string task = process;
-            task += "/task/";
-            task += thread;
-            std::string folder = "/proc/";
-            folder += task;
-            seen.running = seen.running || stat_of(task).state == "R";
-            std::istringstream call(first_line_of(folder + "/syscall"));
+            if (stat.threads > 1) {
+                task += "/task/";
+                task += thread;
+            }
+            seen.running =
+                seen.running || (stat.threads > 1 ? stat_of(task).state : stat.state) == "R";
+            std::istringstream call(first_line_of("/proc/" + task + "/syscall"));
             long number = -1;
             std::string fd;
-            if (call >> number >> fd && is_a_read(number) &&
+            if (!reading && call >> number >> fd && is_a_read(number) &&
                 link_of("/proc/" + process + "/fd/" +
                         std::to_string(std::strtol(fd.c_str(), nullptr, 16))) == input) {
-                seen.reading_input = true;
+                reading = true;
+                last_reader = task;
+                last_reader_process = process;
+                last_reader_fd = fd;
             }
         }
+        if (reading) {
+            seen.reading_input = true;
+            seen.bytes_read += bytes_read_by(process);
+        }
     }
+    seen.running = seen.running || starting;
+    seen.input_pending = input_pending();
+    seen.known = true;
+#endif
+    return seen;
+}
+
+activity_t child_process_t::input_activity() const {
+#if defined(__linux__)
+    if (!last_reader.empty() && pid > 0 && !reaped) {
+        std::istringstream call(first_line_of("/proc/" + last_reader + "/syscall"));
+        long number = -1;
+        std::string fd;
+        if (call >> number >> fd && is_a_read(number) && fd == last_reader_fd) {
+            activity_t seen;
+            seen.known = true;
+            seen.reading_input = true;
+            seen.bytes_read = bytes_read_by(last_reader_process);
+            seen.input_pending = input_pending();
+            return seen;
+        }
+    }
+#endif
+    return activity();
+}
+
+bool child_process_t::input_pending() const {
     // On a terminal what was written reaches the program's input by the kernel's own work, a
     // moment later, which a poll of the terminal waits for; then the count tells what it has
     // not read.
     int unread_now = 0;
+#if defined(__linux__)
     if (input_watch >= 0) {
         pollfd arrived = {input_watch, POLLIN, 0};
         static_cast<void>(poll(&arrived, 1, 0));
         static_cast<void>(ioctl(input_watch, FIONREAD, &unread_now));
     }
-    seen.running = seen.running || starting;
-    seen.input_pending = sent < pending.size() || unread_now > 0;
-    seen.known = true;
 #endif
-    return seen;
+    return sent < pending.size() || unread_now > 0;
 }
 
 void child_process_t::send_signal(int number) {

@@ -89,8 +89,8 @@ struct activity_t {
     // seconds to make, asleep meanwhile.
     bool running = false;
     double cpu_seconds = 0;
-    // The bytes its processes have read, from anything, so far: a read of its input that an
-    // entry answered shows in it, where a terminal's own count may not yet.
+    // The bytes that its processes reading its input have read, from anything, so far: a read
+    // that an entry answered shows in it, where a terminal's own count may not yet.
     long long bytes_read = 0;
 };
 
@@ -131,6 +131,10 @@ class child_process_t {
     void stop();
     // What the program and the processes it started are doing now, as long as it runs.
     activity_t activity() const;
+    // Whether it reads its input now, with nothing sent left to read, and what its reading
+    // process has read: a quicker look, at the thread last seen reading first; activity() where
+    // that one is not reading.
+    activity_t input_activity() const;
     // Reads what the program has written by now, without waiting: on a terminal a poll moves
     // what is on its way into what can be read.
     void take_what_has_come();
@@ -209,6 +213,13 @@ class child_process_t {
     int exit_fd = -1;
     // The reading end of the program's input, kept to tell what it left unread.
     int input_watch = -1;
+    // The thread last seen reading the program's input, as "PID/task/TID", its process, and the
+    // descriptor it read, as /proc gives it.
+    mutable std::string last_reader;
+    mutable std::string last_reader_process;
+    mutable std::string last_reader_fd;
+    // Whether what was sent is still on its way or unread.
+    bool input_pending() const;
     std::string not_started;
     std::string pending;
     std::size_t sent = 0;

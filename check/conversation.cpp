@@ -240,7 +240,6 @@ class conversation_t {
     void send(std::size_t k) {
         look();
         record.sent.push_back({shown.size(), child.errors().size(), dialogue.entries[k]});
-        read_when_sent = child.activity().bytes_read;
         child.send(dialogue.entries[k] + "\n");
         errors_seen = child.errors().size();
     }
@@ -319,7 +318,7 @@ class conversation_t {
     void await_a_read() {
         auto until = clock::now() + seconds(settings.wait);
         for (;;) {
-            activity_t seen = child.activity();
+            activity_t seen = child.input_activity();
             child.take_what_has_come();
             // A read seen since the last entry went: on a terminal, the entry reaches the
             // program's input by the kernel's own work, and until then the program may be seen in
@@ -328,12 +327,15 @@ class conversation_t {
             // A program on its way out, its files closed but not yet reaped, is not told by the
             // system any more: where it was, that is no sign that the system does not tell.
             told_before = told_before || seen.known;
+            if (seen.reading_input && !seen.input_pending && read_since) {
+                read_when_sent = seen.bytes_read;
+                return;
+            }
             if ((!seen.known && !told_before) || child.ended() || clock::now() >= until ||
-                (seen.reading_input && !seen.input_pending && read_since) ||
                 (differs() && !settings.whole_transcript) || child.output_past_limit()) {
                 return;
             }
-            child.pump(std::min(until, clock::now() + std::chrono::milliseconds(5)),
+            child.pump(std::min(until, clock::now() + std::chrono::milliseconds(2)),
                        [] { return false; });
         }
     }

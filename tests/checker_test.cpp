@@ -680,14 +680,16 @@ TEST(checker, gives_one_report_on_every_run) {
 }
 
 // After the line that differs, a program that waits for input, sleeps, or runs without writing
-// is waited for a moment, not for as long as a prompt may take. One that has to be waited out so
-// is not shrunk, which would cost that moment at each run.
+// is waited for a moment, not for as long as a prompt may take (here 60 s). One that has to be
+// waited out so is not shrunk, which would cost that moment at each run. The moment is of the
+// program's processor time where it runs, which a loaded machine stretches: the run is given
+// 20 s, a third of one prompt's wait.
 TEST(checker, waits_a_moment_for_what_comes_after_a_difference) {
     for (const char* rest : {"read line", "sleep 30", "while :; do :; done"}) {
         SCOPED_TRACE(rest);
         checked run = check({"--group", "wrong-numbers", "--cases", "1", "--console", "pipes",
-                             "/bin/sh", "-c", std::string("echo wrong; ") + rest},
-                            5s);
+                             "--wait", "60", "/bin/sh", "-c", std::string("echo wrong; ") + rest},
+                            20s);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find(": differs at line 1, column 1\n"), std::string::npos)
             << run.output;

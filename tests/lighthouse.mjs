@@ -1,7 +1,7 @@
 // Lighthouse's four scores for the page, with its mobile and its desktop preset, on the site
-// served gzip-compressed as static hosts serve it, in headless Chromium: figures to read, not a
-// test that fails on them, since they swing with whatever else the machine does. It fails only
-// when Lighthouse cannot run.
+// served gzip-compressed as static hosts serve it, in headless Chromium: figures to read, which
+// a step of CI prints, and no test, since they swing with whatever else the machine does. It
+// fails only when Lighthouse cannot run.
 //
 //   DOTS_SITE=build-wasm/site node tests/lighthouse.mjs
 //

@@ -3,7 +3,13 @@
 #include "console.h"
 #include "dialogue.h"
 
+#include <mutex>
+
 namespace {
+
+// dots's console is one, and the cases, the models and the shrinking of each group are worked
+// out on it from threads of their own: one dialogue at a time.
+std::mutex console_lock;
 
 // Where the dialogue's output goes: into a text.
 class text_sink_t : public output_sink_t {
@@ -61,6 +67,7 @@ class entry_source_t : public input_source_t {
 } // namespace
 
 expected_t expected_of(const case_t& dialogue, const std::function<dialogue_end_t()>& hold) {
+    std::lock_guard<std::mutex> guard(console_lock);
     text_sink_t written;
     entry_source_t source(dialogue.entries, written);
     console.restart(&source, written);
@@ -85,6 +92,7 @@ expected_t expected_for(const case_t& dialogue) {
 }
 
 std::string transcript_for(const case_t& dialogue) {
+    std::lock_guard<std::mutex> guard(console_lock);
     text_sink_t shown;
     entry_source_t source(dialogue.entries, shown);
     console.restart(&source, shown);

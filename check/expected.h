@@ -27,8 +27,8 @@ struct expected_t {
 };
 
 // Holds the dialogue of `entries`, and the end of the input after them if `input_ends`, on a
-// console of dots's own library. Not to be called from two threads at once: the dialogue's
-// console is one.
+// console of dots's own library. The dialogue's console is one: from several threads, each call
+// waits for the others.
 expected_t expected_for(const case_t& dialogue);
 
 // The same for another dialogue held on that console by `hold`, such as a model of a mistake.

@@ -5,16 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
-
-// dots's console is one, and the shrinking of each group goes on in a thread of its own: what
-// dots writes, and what a model writes, are worked out one at a time.
-std::mutex console_lock;
 
 enum class role_t { work, count, coordinate, other };
 
@@ -113,7 +108,6 @@ class shrinker_t {
         : console(console), settings(settings), same_way(same_way), most_runs(most_runs) {
         best.dialogue = from;
         best.result = failed;
-        std::lock_guard<std::mutex> held(console_lock);
         best_expected = expected_for(from);
     }
 
@@ -188,13 +182,9 @@ class shrinker_t {
         held_t held;
         held.dialogue = best.dialogue;
         held.dialogue.entries = entries;
-        {
-            std::lock_guard<std::mutex> lock(console_lock);
-            held.expected = expected_for(held.dialogue);
-        }
+        held.expected = expected_for(held.dialogue);
         held.result = result_of(converse(held.dialogue, held.expected, settings, console),
                                 held.dialogue, held.expected, settings);
-        std::lock_guard<std::mutex> lock(console_lock);
         held.same_way = same_way(held.dialogue, held.expected, held.result);
         return held;
     }
@@ -391,11 +381,7 @@ shrunk_t shrink(const case_t& from, const result_t& failed, console_kind console
 
 bool fails_alike(const case_t& dialogue, const result_t& result, console_kind console,
                  const settings_t& settings) {
-    expected_t expected;
-    {
-        std::lock_guard<std::mutex> held(console_lock);
-        expected = expected_for(dialogue);
-    }
+    expected_t expected = expected_for(dialogue);
     result_t there =
         result_of(converse(dialogue, expected, settings, console), dialogue, expected, settings);
     return there.verdict == result.verdict && there.summary == result.summary &&

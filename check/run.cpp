@@ -5,6 +5,7 @@
 #include "page_link.h"
 #include "report.h"
 #include "shrink.h"
+#include "verdict.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -253,7 +254,8 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
     auto hold = [&](std::size_t k) {
         outcome_t& outcome = outcomes[k];
         const expected_t& wanted = expected[case_of(k)];
-        outcome.result = result_of(converse(*outcome.dialogue, wanted, settings, outcome.console),
+        record_t record = converse(*outcome.dialogue, wanted, settings, outcome.console);
+        outcome.result = result_of(record, judge(record, *outcome.dialogue, wanted, settings),
                                    *outcome.dialogue, wanted, settings);
         // Once told, a record keeps of the output no more than what the mistakes' models and the
         // report read, all within dots's own output and a little past it: a program that writes

@@ -1,6 +1,7 @@
 #include "shrink.h"
 
 #include "texts.h"
+#include "verdict.h"
 
 #include <algorithm>
 #include <cctype>
@@ -183,7 +184,8 @@ class shrinker_t {
         held.dialogue = best.dialogue;
         held.dialogue.entries = entries;
         held.expected = expected_for(held.dialogue);
-        held.result = result_of(converse(held.dialogue, held.expected, settings, console),
+        record_t record = converse(held.dialogue, held.expected, settings, console);
+        held.result = result_of(record, judge(record, held.dialogue, held.expected, settings),
                                 held.dialogue, held.expected, settings);
         held.same_way = same_way(held.dialogue, held.expected, held.result);
         return held;
@@ -382,8 +384,9 @@ shrunk_t shrink(const case_t& from, const result_t& failed, console_kind console
 bool fails_alike(const case_t& dialogue, const result_t& result, console_kind console,
                  const settings_t& settings) {
     expected_t expected = expected_for(dialogue);
-    result_t there =
-        result_of(converse(dialogue, expected, settings, console), dialogue, expected, settings);
+    record_t record = converse(dialogue, expected, settings, console);
+    result_t there = result_of(record, judge(record, dialogue, expected, settings), dialogue,
+                               expected, settings);
     return there.verdict == result.verdict && there.summary == result.summary &&
            there.details == result.details;
 }

@@ -255,14 +255,13 @@ class telling_t {
 
 } // namespace
 
-result_t result_of(const record_t& record, const case_t& dialogue, const expected_t& expected,
-                   const settings_t& settings) {
+result_t result_of(const record_t& record, const judgement_t& judged, const case_t& dialogue,
+                   const expected_t& expected, const settings_t& settings) {
     result_t result;
     result.record = record;
     if (!record.start_error.empty()) {
         return result;
     }
-    judgement_t judged = judge(record, dialogue, expected, settings);
     result.verdict = judged.verdict;
     telling_t(record, judged, dialogue, expected, settings, result).tell();
     return result;

@@ -19,9 +19,10 @@ struct result_t {
     std::vector<std::string> details;
 };
 
-// The record judged and told; a record of a program that could not be run is left untold.
-result_t result_of(const record_t& record, const case_t& dialogue, const expected_t& expected,
-                   const settings_t& settings);
+// The record told as it was judged; a record of a program that could not be run is left
+// untold. The judging is verdict.h's: here it is only put into words.
+result_t result_of(const record_t& record, const judgement_t& judged, const case_t& dialogue,
+                   const expected_t& expected, const settings_t& settings);
 
 // A text as it stands in a report: between double quotes, a line end as \n, a carriage return as
 // \r, a tab as \t, a quote and a backslash with a backslash before them, and other bytes outside

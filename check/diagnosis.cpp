@@ -2,6 +2,7 @@
 
 #include "groups.h"
 #include "texts.h"
+#include "verdict.h"
 
 #include <algorithm>
 #include <cstddef>

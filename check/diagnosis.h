@@ -3,7 +3,7 @@
 #include "cases.h"
 #include "expected.h"
 #include "mistakes.h"
-#include "report.h"
+#include "records.h"
 
 #include <string>
 #include <utility>

@@ -1,5 +1,9 @@
 #include "report.h"
 
+#include "mistakes.h"
+#include "verdict.h"
+#include "wording.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "cases.h"
-#include "conversation.h"
-#include "mistakes.h"
-#include "wording.h"
+#include "records.h"
 
 #include <string>
 #include <utility>
@@ -13,57 +11,8 @@
 // tools read: TAP version 13, JUnit's XML and Gradescope's results.json. Each names the checker's
 // version, the program, the seed and the consoles.
 
-// A group's smallest failure, shrunk: the dialogue found, its failure's lines as a case's are,
-// and what it was shrunk from.
-struct shrunk_failure_t {
-    group_t group;
-    std::string consoles;
-    std::vector<std::string> lines;
-    std::string from;
-    std::size_t from_entries = 0;
-    std::size_t from_size = 0;
-    case_t found;
-    std::size_t runs = 0;
-};
-
-struct run_t {
-    std::string version;
-    std::vector<std::string> program;
-    unsigned seed = 0;
-    std::vector<console_kind> consoles;
-    // The command that replays a case, but for the case's name: "dots-check --seed N ... --case";
-    // a case of given entries is replayed by them.
-    std::string replay;
-    std::string options;
-    // What the run itself has to tell, such as processes a program left running.
-    std::vector<std::string> notes;
-    // Why the program ran without a box, where it did: "--no-box", or what is missing.
-    std::string unboxed;
-    // The likely mistakes of a failing program, where one explains it; or the fixed text it writes
-    // otherwise, and how: "\"Dots not found.\" is written \"No dots.\"".
-    std::vector<const mistake_t*> mistakes;
-    std::string fixed_text;
-    // Every failure in full in the report for people (--all), not the first of each group.
-    bool all = false;
-    // Each group's points, where they are given: results.json then holds a test a group.
-    std::vector<std::pair<group_t, long long>> points;
-    // The groups whose tests Gradescope shows students only from `visibility` on.
-    std::vector<group_t> hidden;
-    std::string visibility;
-    std::vector<shrunk_failure_t> shrunk;
-};
-
 // How much there is to type of a case: a group's failure shown first is the one with least.
 std::size_t typed(const case_t& dialogue);
-
-// One case held on one console, and how it went.
-struct outcome_t {
-    const case_t* dialogue;
-    console_kind console;
-    result_t result;
-    // The page's link that replays the case's entries, where --page names the page.
-    std::string link;
-};
 
 // The program and its arguments as a report writes them, each byte outside printable ASCII as
 // \xhh.

@@ -1,11 +1,13 @@
 #include "run.h"
 
+#include "conversation.h"
 #include "diagnosis.h"
 #include "expected.h"
 #include "page_link.h"
 #include "report.h"
 #include "shrink.h"
 #include "verdict.h"
+#include "wording.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "cases.h"
-#include "child_process.h"
-#include "conversation.h"
+#include "records.h"
 
 #include <string>
 #include <utility>

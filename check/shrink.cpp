@@ -1,7 +1,9 @@
 #include "shrink.h"
 
+#include "conversation.h"
 #include "texts.h"
 #include "verdict.h"
+#include "wording.h"
 
 #include <algorithm>
 #include <cctype>

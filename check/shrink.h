@@ -1,9 +1,8 @@
 #pragma once
 
 #include "cases.h"
-#include "conversation.h"
 #include "expected.h"
-#include "wording.h"
+#include "records.h"
 
 #include <cstddef>
 #include <functional>

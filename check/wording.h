@@ -1,23 +1,13 @@
 #pragma once
 
 #include "cases.h"
-#include "conversation.h"
 #include "expected.h"
-#include "verdict.h"
+#include "records.h"
 
 #include <string>
 #include <vector>
 
 // The report's words for a verdict, and the forms in which it shows texts, sizes and seconds.
-
-// A case held on one console: what happened, its verdict, and a line for it, such as "differs at
-// line 5, column 1", with the lines of detail under it.
-struct result_t {
-    record_t record;
-    verdict_t verdict = verdict_t::pass;
-    std::string summary;
-    std::vector<std::string> details;
-};
 
 // The record told as it was judged; a record of a program that could not be run is left
 // untold. The judging is verdict.h's: here it is only put into words.

@@ -1,8 +1,8 @@
-// Every example that README.md and the manual page show, run as shown: each command by the
-// shell on a terminal, each typed entry typed only once the screen shows all that comes before
-// it, and the screen compared byte for byte, with the exit status 0 (an example that means to
-// fail shows its status with echo). In README.md an example is a <pre> block with the typed
-// text in <b>; in the manual page, an .EX block with the typed text in bold. In both, a line
+// Every example that README.md, the teachers' guide and the manual page show, run as shown: each
+// command by the shell on a terminal, each typed entry typed only once the screen shows all that
+// comes before it, and the screen compared byte for byte, with the exit status 0 (an example that
+// means to fail shows its status with echo). In README.md an example is a <pre> block with the
+// typed text in <b>; in the manual page, an .EX block with the typed text in bold. In both, a line
 // that starts with "$ " is a command, and typed text ends its line, as Enter ends an entry.
 #include "dots_process.h"
 #include "scratch_folder.h"
@@ -188,6 +188,11 @@ std::vector<example> examples_in_readme() {
                        [](const std::string& line) { return std::optional(from_html(line)); });
 }
 
+std::vector<example> examples_in_teachers_guide() {
+    return examples_in("doc/teachers.md", "<pre>", "</pre>",
+                       [](const std::string& line) { return std::optional(from_html(line)); });
+}
+
 std::vector<example> examples_in_manual() {
     return examples_in("man/dots.1.in", ".EX", ".EE",
                        [](const std::string& line) -> std::optional<shown_line> {
@@ -203,7 +208,9 @@ std::vector<example> examples_in_manual() {
 
 std::vector<example> all_examples() {
     std::vector<example> all = examples_in_readme();
+    std::vector<example> guide = examples_in_teachers_guide();
     std::vector<example> manual = examples_in_manual();
+    all.insert(all.end(), guide.begin(), guide.end());
     all.insert(all.end(), manual.begin(), manual.end());
     return all;
 }
@@ -215,6 +222,7 @@ void PrintTo(const example& row, std::ostream* os) {
 // A renamed marker would leave a document's examples untried without a word.
 TEST(document_examples, each_document_shows_some) {
     EXPECT_FALSE(examples_in_readme().empty());
+    EXPECT_FALSE(examples_in_teachers_guide().empty());
     EXPECT_FALSE(examples_in_manual().empty());
 }
 

@@ -42,17 +42,66 @@ std::vector<std::string> kind_of(const std::vector<std::string>& lines) {
     return kind;
 }
 
-} // namespace
+// The kinds of failure shown in full so far, each with its group.
+using kinds_shown_t = std::vector<std::pair<group_t, std::vector<std::string>>>;
 
-std::string human_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
+// A group's failures as the report shows them: its first in full, the shrunk one where there
+// is one, or a line naming the group above that showed one of its kind; then a few more a line
+// each. Adds to `not_shown` the failures left to the table.
+std::string group_failures(const run_t& run, group_t group,
+                           const std::vector<const failure_t*>& of_group,
+                           const std::vector<failure_t>& failures, kinds_shown_t& shown_in_full,
+                           std::size_t& not_shown) {
     // Of a group's failures past the first, so many are listed a line each, where no mistake is
     // named that explains them all; the rest are counted in the table.
     const std::size_t listed = run.mistakes.empty() ? 2 : 0;
+    // The group has failures: its smallest is one of them.
+    const failure_t* first = smallest_failure(failures, group);
+    const shrunk_failure_t* shrunk = shrunk_of(run, group);
+    if (first == nullptr && shrunk == nullptr) {
+        return "";
+    }
+    // The shrunk failure is shown first, and the failure it was shrunk from counted with the
+    // others.
+    const std::vector<std::string>& lines = shrunk != nullptr ? shrunk->lines : first->lines;
+    std::string name = shrunk != nullptr ? "shrunk from " + shrunk->from : first->dialogue->name;
+    const std::string& consoles = shrunk != nullptr ? shrunk->consoles : first->consoles;
+    auto same = std::find_if(shown_in_full.begin(), shown_in_full.end(),
+                             [&](const auto& shown) { return shown.second == kind_of(lines); });
+    bool new_kind = same == shown_in_full.end();
+    std::string text;
+    if (!new_kind) {
+        text = in_full(name, group, consoles,
+                       {lines[0] + ", as shown for " + name_of(same->first) + " above"});
+    } else {
+        text = shrunk != nullptr ? shrunk_in_full(*shrunk) : failure_in_full(*first);
+        shown_in_full.emplace_back(group, kind_of(lines));
+    }
+    if (shrunk != nullptr) {
+        first = nullptr;
+    }
+    // A group whose failure is of a kind shown above lists none of its others: they are most
+    // often of that kind too, and the table counts them.
+    std::size_t shown = 0;
+    std::size_t listing = new_kind ? listed : 0;
+    for (const failure_t* failure : of_group) {
+        if (failure != first && shown < listing) {
+            text += "also FAIL " + failure->dialogue->name + " (" + failure->consoles +
+                    "): " + failure->lines[0] + "\n";
+            ++shown;
+        }
+    }
+    not_shown += of_group.size() - shown - (first == nullptr ? 0 : 1);
+    return text;
+}
+
+} // namespace
+
+std::string human_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
     std::string report = heading(run) + "\n";
     std::vector<failure_t> failures = failures_of(run, outcomes);
     std::size_t not_shown = 0;
-    // The kinds of failure shown in full so far, each with its group.
-    std::vector<std::pair<group_t, std::vector<std::string>>> shown_in_full;
+    kinds_shown_t shown_in_full;
     for (group_t group : all_groups) {
         std::vector<const failure_t*> of_group;
         for (const failure_t& failure : failures) {
@@ -69,47 +118,7 @@ std::string human_report(const run_t& run, const std::vector<outcome_t>& outcome
             }
             continue;
         }
-        // The group has failures: its smallest is one of them.
-        const failure_t* first = smallest_failure(failures, group);
-        const shrunk_failure_t* shrunk = shrunk_of(run, group);
-        if (first == nullptr && shrunk == nullptr) {
-            continue;
-        }
-        // The shrunk failure is shown first, and the failure it was shrunk from counted with
-        // the others.
-        const std::vector<std::string>& lines = shrunk != nullptr ? shrunk->lines : first->lines;
-        std::string name =
-            shrunk != nullptr ? "shrunk from " + shrunk->from : first->dialogue->name;
-        const std::string& consoles = shrunk != nullptr ? shrunk->consoles : first->consoles;
-        auto same = std::find_if(shown_in_full.begin(), shown_in_full.end(),
-                                 [&](const auto& shown) { return shown.second == kind_of(lines); });
-        bool new_kind = same == shown_in_full.end();
-        if (!new_kind) {
-            report += in_full(name, group, consoles,
-                              {lines[0] + ", as shown for " + name_of(same->first) + " above"});
-        } else if (shrunk != nullptr) {
-            report += shrunk_in_full(*shrunk);
-        } else {
-            report += failure_in_full(*first);
-        }
-        if (new_kind) {
-            shown_in_full.emplace_back(group, kind_of(lines));
-        }
-        if (shrunk != nullptr) {
-            first = nullptr;
-        }
-        // A group whose failure is of a kind shown above lists none of its others: they are
-        // most often of that kind too, and the table counts them.
-        std::size_t shown = 0;
-        std::size_t listing = new_kind ? listed : 0;
-        for (const failure_t* failure : of_group) {
-            if (failure != first && shown < listing) {
-                report += "also FAIL " + failure->dialogue->name + " (" + failure->consoles +
-                          "): " + failure->lines[0] + "\n";
-                ++shown;
-            }
-        }
-        not_shown += of_group.size() - shown - (first == nullptr ? 0 : 1);
+        report += group_failures(run, group, of_group, failures, shown_in_full, not_shown);
     }
     if (not_shown > 0) {
         report += "and " + std::to_string(not_shown) +

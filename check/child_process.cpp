@@ -1087,34 +1087,11 @@ activity_t child_process_t::activity() const {
             });
         }
         seen.cpu_seconds += stat.cpu_seconds;
-        // Each thread, where there are more than one: a JVM reads its input on a thread of its
-        // own, its first one waiting.
-        std::vector<std::string> threads = {process};
-        if (stat.threads > 1) {
-            threads = threads_of(process, 256);
-        }
-        bool reading = false;
-        for (const std::string& thread : threads) {
-            std::string task = process;
-            if (stat.threads > 1) {
-                task += "/task/";
-                task += thread;
-            }
-            seen.running =
-                seen.running || (stat.threads > 1 ? stat_of(task).state : stat.state) == "R";
-            std::istringstream call(first_line_of("/proc/" + task + "/syscall"));
-            long number = -1;
-            std::string fd;
-            if (!reading && call >> number >> fd && is_a_read(number) &&
-                link_of("/proc/" + process + "/fd/" +
-                        std::to_string(std::strtol(fd.c_str(), nullptr, 16))) == input) {
-                reading = true;
-                last_reader = task;
-                last_reader_process = process;
-                last_reader_fd = fd;
-            }
-        }
-        if (reading) {
+        reader_t reader = thread_reading(process, stat, input, seen.running);
+        if (!reader.task.empty()) {
+            last_reader = reader.task;
+            last_reader_process = process;
+            last_reader_fd = reader.fd;
             seen.reading_input = true;
             seen.bytes_read += bytes_read_by(process);
         }

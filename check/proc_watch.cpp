@@ -1,6 +1,7 @@
 #include "proc_watch.h"
 
 #if defined(__linux__)
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -109,5 +110,30 @@ census_t census_of(pid_t first) {
         }
     }
     return census;
+}
+reader_t thread_reading(const std::string& process, const process_stat_t& stat,
+                        const std::string& input, bool& running) {
+    std::vector<std::string> threads = {process};
+    if (stat.threads > 1) {
+        threads = threads_of(process, 256);
+    }
+    reader_t found;
+    for (const std::string& thread : threads) {
+        std::string task = process;
+        if (stat.threads > 1) {
+            task += "/task/";
+            task += thread;
+        }
+        running = running || (stat.threads > 1 ? stat_of(task).state : stat.state) == "R";
+        std::istringstream call(first_line_of("/proc/" + task + "/syscall"));
+        long number = -1;
+        std::string fd;
+        if (found.task.empty() && call >> number >> fd && is_a_read(number) &&
+            link_of("/proc/" + process + "/fd/" +
+                    std::to_string(std::strtol(fd.c_str(), nullptr, 16))) == input) {
+            found = {task, fd};
+        }
+    }
+    return found;
 }
 #endif

@@ -31,6 +31,17 @@ struct process_stat_t {
 
 process_stat_t stat_of(const std::string& process);
 
+// A thread of a process blocked reading `input`, a descriptor's target as /proc links it: as
+// "PID" or "PID/task/TID", with the descriptor as /proc gives it; empty where none is. Each
+// thread is looked at where there are more than one, as a JVM reads its input on a thread of
+// its own, its first one waiting. `running` is set where one of them runs or is ready to.
+struct reader_t {
+    std::string task;
+    std::string fd;
+};
+reader_t thread_reading(const std::string& process, const process_stat_t& stat,
+                        const std::string& input, bool& running);
+
 // The bytes a process has read so far, from anything, as /proc/PID/io counts them.
 long long bytes_read_by(const std::string& process);
 

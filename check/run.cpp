@@ -533,6 +533,29 @@ int report_on(const request_t& request, const std::vector<case_t>& cases,
     return all_passed ? 0 : 1;
 }
 
+// Every case held, into `outcomes`; false, having said why, where a case could not be held or
+// its program could not be started. Such a case has no verdict: no report, rather than one that
+// passes it. Most often the first case tells it, which then runs alone.
+bool held(const request_t& request, const std::vector<case_t>& cases,
+          const std::vector<expected_t>& expected, std::vector<outcome_t>& outcomes) {
+    try {
+        outcomes = hold_all(request, cases, expected);
+    } catch (const std::exception& error) {
+        end_what_programs_left();
+        std::cerr << "dots-check: cannot hold a case: " << error.what() << "\n";
+        return false;
+    }
+    for (const outcome_t& outcome : outcomes) {
+        if (!outcome.result.record.start_error.empty()) {
+            end_what_programs_left();
+            std::cerr << "dots-check: cannot run '" << request.program[0]
+                      << "': " << outcome.result.record.start_error << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int run_checks(const request_t& request) {
@@ -580,22 +603,8 @@ int run_checks(const request_t& request) {
         boxed.settings.box = box_for(box_plan_of(request), request.program);
     }
     std::vector<outcome_t> outcomes;
-    try {
-        outcomes = hold_all(boxed, cases, expected);
-    } catch (const std::exception& error) {
-        end_what_programs_left();
-        std::cerr << "dots-check: cannot hold a case: " << error.what() << "\n";
+    if (!held(boxed, cases, expected, outcomes)) {
         return 2;
-    }
-    // A case whose program could not be started has no verdict: no report, rather than one that
-    // passes it. Most often the first case tells it, which then runs alone.
-    for (const outcome_t& outcome : outcomes) {
-        if (!outcome.result.record.start_error.empty()) {
-            end_what_programs_left();
-            std::cerr << "dots-check: cannot run '" << request.program[0]
-                      << "': " << outcome.result.record.start_error << "\n";
-            return 2;
-        }
     }
     return report_on(boxed, cases, expected, outcomes, end_what_programs_left(), started);
 }

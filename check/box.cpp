@@ -53,6 +53,78 @@ fs::path folder_of(const std::string& argument) {
     return fs::is_directory(path, unknown) ? path : path.parent_path();
 }
 
+// The folders hidden, each under an empty file system of its own, and those bound back
+// read-only: each mounted after those above it, so that a folder hidden within one bound stays
+// hidden, and one bound within one hidden is seen. What the program can write is then its working
+// folder alone: /dev's own files, and the folders hidden, are read-only too.
+void add_mounts(std::string& arguments, const box_plan_t& plan,
+                const std::vector<std::string>& program, const std::string& self) {
+    struct mount_t {
+        fs::path folder;
+        bool bound;
+    };
+    std::vector<mount_t> mounts;
+    for (const std::string& each : plan.hidden) {
+        std::error_code unknown;
+        fs::path folder = fs::weakly_canonical(fs::absolute(each, unknown), unknown);
+        if (!unknown && may_hide(folder) && fs::is_directory(folder, unknown)) {
+            mounts.push_back({folder, false});
+        }
+    }
+    std::vector<std::string> bound = boxed_program(program);
+    bound.push_back(self);
+    for (const std::string& argument : bound) {
+        fs::path folder = folder_of(argument);
+        if (!folder.empty()) {
+            mounts.push_back({folder, true});
+        }
+    }
+    auto depth = [](const fs::path& folder) { return std::distance(folder.begin(), folder.end()); };
+    std::stable_sort(mounts.begin(), mounts.end(), [&](const mount_t& a, const mount_t& b) {
+        return depth(a.folder) < depth(b.folder) ||
+               (depth(a.folder) == depth(b.folder) && !a.bound && b.bound);
+    });
+    std::vector<fs::path> hidden;
+    for (const mount_t& mount : mounts) {
+        if (mount.bound) {
+            add(arguments, {"--ro-bind", mount.folder.string(), mount.folder.string()});
+        } else {
+            add(arguments, {"--size", "4096", "--tmpfs", mount.folder.string()});
+            hidden.push_back(mount.folder);
+        }
+    }
+    add(arguments, {"--remount-ro", "/dev"});
+    for (const fs::path& folder : hidden) {
+        add(arguments, {"--remount-ro", folder.string()});
+    }
+}
+
+// Whether the box can be made here: tried once, as the program will be started. Where not,
+// `missing` says why.
+bool made_here(box_t& box) {
+    std::string why;
+    child_options_t trial;
+    trial.argv = box.command;
+    trial.argv.push_back(program_path("true", why));
+    trial.descriptor_3_text = box.arguments;
+    std::string told;
+    bool made = false;
+    try {
+        child_process_t tried(trial);
+        made = tried.start_error().empty() &&
+               tried.wait_for_end(child_process_t::clock::now() + std::chrono::seconds(10)) &&
+               tried.exit_status() == 0;
+        told = tried.start_error().empty() ? tried.errors() : tried.start_error();
+    } catch (const std::exception& error) {
+        told = error.what();
+    }
+    if (!made) {
+        told = told.substr(0, told.find('\n'));
+        box.missing = "bubblewrap cannot make a box here" + (told.empty() ? "" : ": " + told);
+    }
+    return made;
+}
+
 } // namespace
 
 std::vector<std::string> boxed_program(const std::vector<std::string>& program) {
@@ -91,50 +163,8 @@ box_t box_for(const box_plan_t& plan, const std::vector<std::string>& program) {
     add(arguments,
         {"--unshare-all", "--unshare-user", "--uid", "65534", "--gid", "65534", "--die-with-parent",
          "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc"});
-    // The folders hidden, each under an empty file system of its own, and those bound back
-    // read-only: each mounted after those above it, so that a folder hidden within one bound
-    // stays hidden, and one bound within one hidden is seen.
-    struct mount_t {
-        fs::path folder;
-        bool bound;
-    };
-    std::vector<mount_t> mounts;
-    for (const std::string& each : plan.hidden) {
-        std::error_code unknown;
-        fs::path folder = fs::weakly_canonical(fs::absolute(each, unknown), unknown);
-        if (!unknown && may_hide(folder) && fs::is_directory(folder, unknown)) {
-            mounts.push_back({folder, false});
-        }
-    }
-    std::vector<std::string> bound = boxed_program(program);
-    bound.push_back(self);
-    for (const std::string& argument : bound) {
-        fs::path folder = folder_of(argument);
-        if (!folder.empty()) {
-            mounts.push_back({folder, true});
-        }
-    }
-    auto depth = [](const fs::path& folder) { return std::distance(folder.begin(), folder.end()); };
-    std::stable_sort(mounts.begin(), mounts.end(), [&](const mount_t& a, const mount_t& b) {
-        return depth(a.folder) < depth(b.folder) ||
-               (depth(a.folder) == depth(b.folder) && !a.bound && b.bound);
-    });
     add(arguments, {"--size", std::to_string(plan.disk_bytes), "--tmpfs", work_folder});
-    std::vector<fs::path> hidden;
-    for (const mount_t& mount : mounts) {
-        if (mount.bound) {
-            add(arguments, {"--ro-bind", mount.folder.string(), mount.folder.string()});
-        } else {
-            add(arguments, {"--size", "4096", "--tmpfs", mount.folder.string()});
-            hidden.push_back(mount.folder);
-        }
-    }
-    // What the program can write is its working folder alone: /dev's own files, and the folders
-    // hidden, read-only too.
-    add(arguments, {"--remount-ro", "/dev"});
-    for (const fs::path& folder : hidden) {
-        add(arguments, {"--remount-ro", folder.string()});
-    }
+    add_mounts(arguments, plan, program, self);
     box.command = {bwrap, "--args", "3", "--", self, "--in-box", std::to_string(plan.processes),
                    "--"};
     std::error_code unknown;
@@ -142,26 +172,8 @@ box_t box_for(const box_plan_t& plan, const std::vector<std::string>& program) {
     add(arguments, {"--chdir", work_folder, "--setenv", "TMPDIR", work_folder});
     box.arguments = arguments;
 
-    // Tried once, as the program will be started.
-    child_options_t trial;
-    trial.argv = box.command;
-    trial.argv.push_back(program_path("true", why));
-    trial.descriptor_3_text = box.arguments;
-    std::string told;
-    bool made = false;
-    try {
-        child_process_t tried(trial);
-        made = tried.start_error().empty() &&
-               tried.wait_for_end(child_process_t::clock::now() + std::chrono::seconds(10)) &&
-               tried.exit_status() == 0;
-        told = tried.start_error().empty() ? tried.errors() : tried.start_error();
-    } catch (const std::exception& error) {
-        told = error.what();
-    }
-    if (!made) {
-        told = told.substr(0, told.find('\n'));
+    if (!made_here(box)) {
         box.starters.clear();
-        box.missing = "bubblewrap cannot make a box here" + (told.empty() ? "" : ": " + told);
         box.command.clear();
         box.arguments.clear();
     }

@@ -126,7 +126,7 @@ std::vector<std::string> lines_of(const run_t& run, const outcome_t& outcome) {
     return lines;
 }
 
-std::size_t typed(const case_t& dialogue) {
+std::size_t characters_to_type(const case_t& dialogue) {
     std::size_t size = 0;
     for (const std::string& entry : dialogue.entries) {
         size += entry.size() + 1;
@@ -253,15 +253,16 @@ std::string shrunk_in_full(const shrunk_failure_t& shrunk) {
            "    shrunk from " + shrunk.from + ": " + std::to_string(shrunk.from_entries) +
            " entries of " + std::to_string(shrunk.from_size) + " characters to " +
            std::to_string(shrunk.found.entries.size()) + " of " +
-           std::to_string(typed(shrunk.found)) + ", in " + std::to_string(shrunk.runs) +
-           (shrunk.runs == 1 ? " run\n" : " runs\n");
+           std::to_string(characters_to_type(shrunk.found)) + ", in " +
+           std::to_string(shrunk.runs) + (shrunk.runs == 1 ? " run\n" : " runs\n");
 }
 
 const failure_t* smallest_failure(const std::vector<failure_t>& failures, group_t group) {
     const failure_t* smallest = nullptr;
     for (const failure_t& failure : failures) {
         if (failure.dialogue->group == group &&
-            (smallest == nullptr || typed(*failure.dialogue) < typed(*smallest->dialogue))) {
+            (smallest == nullptr ||
+             characters_to_type(*failure.dialogue) < characters_to_type(*smallest->dialogue))) {
             smallest = &failure;
         }
     }

@@ -12,7 +12,7 @@
 // version, the program, the seed and the consoles.
 
 // How much there is to type of a case: a group's failure shown first is the one with least.
-std::size_t typed(const case_t& dialogue);
+std::size_t characters_to_type(const case_t& dialogue);
 
 // The program and its arguments as a report writes them, each byte outside printable ASCII as
 // \xhh.

@@ -383,7 +383,8 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
         const outcome_t* least = nullptr;
         for (const outcome_t& outcome : outcomes) {
             if (outcome.dialogue->group == group && outcome.result.verdict != verdict_t::pass &&
-                (least == nullptr || typed(*outcome.dialogue) < typed(*least->dialogue))) {
+                (least == nullptr ||
+                 characters_to_type(*outcome.dialogue) < characters_to_type(*least->dialogue))) {
                 least = &outcome;
             }
         }
@@ -415,7 +416,8 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
             try {
                 shrunk_t less = shrink(*failed.dialogue, failed.result, failed.console, settings,
                                        same_way, most_runs);
-                bool both = typed(less.dialogue) < typed(*failed.dialogue);
+                bool both =
+                    characters_to_type(less.dialogue) < characters_to_type(*failed.dialogue);
                 for (console_kind other : request.consoles) {
                     if (both && other != failed.console) {
                         both = fails_alike(less.dialogue, less.result, other, settings);
@@ -442,15 +444,15 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
     std::vector<shrunk_failure_t> shrunk;
     for (std::size_t k = 0; k < smallest.size(); ++k) {
         const case_t& from = *smallest[k]->dialogue;
-        if (typed(found[k].dialogue) >= typed(from)) {
+        if (characters_to_type(found[k].dialogue) >= characters_to_type(from)) {
             continue;
         }
         found[k].dialogue.name = given_name;
         outcome_t outcome{&found[k].dialogue, smallest[k]->console, found[k].result, ""};
         bool both = alike[k] != 0 && request.consoles.size() > 1;
         shrunk.push_back({from.group, both ? "on both consoles" : name_of(smallest[k]->console),
-                          lines_of(run, outcome), from.name, from.entries.size(), typed(from),
-                          found[k].dialogue, found[k].runs});
+                          lines_of(run, outcome), from.name, from.entries.size(),
+                          characters_to_type(from), found[k].dialogue, found[k].runs});
     }
     return shrunk;
 }

@@ -135,16 +135,16 @@ class shrinker_t {
              start += at_once) {
             std::size_t end =
                 std::min({candidates.size(), start + at_once, start + most_runs - best.runs});
-            std::vector<held_t> held(end - start);
-            std::vector<std::thread> holding;
+            std::vector<tried_t> tried(end - start);
+            std::vector<std::thread> trying;
             for (std::size_t k = start; k < end; ++k) {
-                holding.emplace_back([&, k] { held[k - start] = hold(candidates[k]); });
+                trying.emplace_back([&, k] { tried[k - start] = try_entries(candidates[k]); });
             }
-            for (std::thread& each : holding) {
+            for (std::thread& each : trying) {
                 each.join();
             }
             best.runs += end - start;
-            for (held_t& each : held) {
+            for (tried_t& each : tried) {
                 if (each.same_way) {
                     best.dialogue = each.dialogue;
                     best.result = each.result;
@@ -174,23 +174,24 @@ class shrinker_t {
         }
     }
 
-    struct held_t {
+    struct tried_t {
         case_t dialogue;
         expected_t expected;
         result_t result;
         bool same_way = false;
     };
 
-    held_t hold(const entries_t& entries) const {
-        held_t held;
-        held.dialogue = best.dialogue;
-        held.dialogue.entries = entries;
-        held.expected = expected_for(held.dialogue);
-        record_t record = converse(held.dialogue, held.expected, settings, console);
-        held.result = result_of(record, judge(record, held.dialogue, held.expected, settings),
-                                held.dialogue, held.expected, settings);
-        held.same_way = same_way(held.dialogue, held.expected, held.result);
-        return held;
+    // A candidate's dialogue held with the program, and whether it fails the same way.
+    tried_t try_entries(const entries_t& entries) const {
+        tried_t tried;
+        tried.dialogue = best.dialogue;
+        tried.dialogue.entries = entries;
+        tried.expected = expected_for(tried.dialogue);
+        record_t record = converse(tried.dialogue, tried.expected, settings, console);
+        tried.result = result_of(record, judge(record, tried.dialogue, tried.expected, settings),
+                                 tried.dialogue, tried.expected, settings);
+        tried.same_way = same_way(tried.dialogue, tried.expected, tried.result);
+        return tried;
     }
 
     // How many dots the count at entry `k` asks for, where each of their coordinates is an entry

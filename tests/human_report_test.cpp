@@ -38,12 +38,29 @@ run_t a_run() {
 const std::vector<std::string> wrong = {"expected (dots):", "     1 \"Enter\"",
                                         "actual:", "     1 \"enter\""};
 
+// The first line of every row's report.
+const std::string heading_line =
+    "dots-check 9.9: ./a.out against dots, seed 7, over pipes and on a terminal\n";
+
+// work_1_count_0 in full on pipes, then the wrong-numbers failure of its kind named, the rest
+// counted.
+const std::string count_0_then_seven_named =
+    "FAIL work_1_count_0 (dialogue, pipes): differs at line 1, column 1\n"
+    "    expected (dots):\n"
+    "         1 \"Enter\"\n"
+    "    actual:\n"
+    "         1 \"enter\"\n"
+    "    replay: dots-check --seed 7 --case work_1_count_0 ./a.out\n"
+    "FAIL work_numbers_7_8_9 (wrong-numbers, pipes): differs at line 1, column 1, as shown for "
+    "dialogue above\n"
+    "and 1 more failure: --all shows it in full\n";
+
 struct report_row {
     const char* name;
     std::vector<outcome_t> outcomes;
     // What the run found besides: a mistake named, by its name.
     const char* mistake;
-    const char* report;
+    std::string report;
 };
 
 const report_row rows[] = {
@@ -51,9 +68,8 @@ const report_row rows[] = {
      {outcome(count_0, console_kind::pipes, verdict_t::pass),
       outcome(count_0, console_kind::terminal, verdict_t::pass)},
      "",
-     "dots-check 9.9: ./a.out against dots, seed 7, over pipes and on a terminal\n"
-     "dialogue       1 of 1\n"
-     "2 passed, 0 failed\n"},
+     heading_line + "dialogue       1 of 1\n"
+                    "2 passed, 0 failed\n"},
     // Alike on both consoles, told once; the group's other failure a line, as no mistake
     // explains them.
     {"a_failure_on_both_consoles",
@@ -64,16 +80,16 @@ const report_row rows[] = {
       outcome(readme, console_kind::pipes, verdict_t::hung, "hung: it did not end"),
       outcome(readme, console_kind::terminal, verdict_t::pass)},
      "",
-     "dots-check 9.9: ./a.out against dots, seed 7, over pipes and on a terminal\n"
-     "FAIL work_1_count_0 (dialogue, on both consoles): differs at line 1, column 1\n"
-     "    expected (dots):\n"
-     "         1 \"Enter\"\n"
-     "    actual:\n"
-     "         1 \"enter\"\n"
-     "    replay: dots-check --seed 7 --case work_1_count_0 ./a.out\n"
-     "also FAIL work_1_three_dots (pipes): hung: it did not end\n"
-     "dialogue       0 of 2\n"
-     "1 passed, 3 failed\n"},
+     heading_line +
+         "FAIL work_1_count_0 (dialogue, on both consoles): differs at line 1, column 1\n"
+         "    expected (dots):\n"
+         "         1 \"Enter\"\n"
+         "    actual:\n"
+         "         1 \"enter\"\n"
+         "    replay: dots-check --seed 7 --case work_1_count_0 ./a.out\n"
+         "also FAIL work_1_three_dots (pipes): hung: it did not end\n"
+         "dialogue       0 of 2\n"
+         "1 passed, 3 failed\n"},
     // A failure of the kind shown for another group is named, not shown again; with a mistake
     // named, the others are counted.
     {"a_kind_shown_above",
@@ -84,20 +100,11 @@ const report_row rows[] = {
       outcome(seven, console_kind::pipes, verdict_t::differs, "differs at line 1, column 1",
               wrong)},
      "no-wrong-number",
-     "dots-check 9.9: ./a.out against dots, seed 7, over pipes and on a terminal\n"
-     "FAIL work_1_count_0 (dialogue, pipes): differs at line 1, column 1\n"
-     "    expected (dots):\n"
-     "         1 \"Enter\"\n"
-     "    actual:\n"
-     "         1 \"enter\"\n"
-     "    replay: dots-check --seed 7 --case work_1_count_0 ./a.out\n"
-     "FAIL work_numbers_7_8_9 (wrong-numbers, pipes): differs at line 1, column 1, as shown "
-     "for dialogue above\n"
-     "and 1 more failure: --all shows it in full\n"
-     "dialogue       0 of 2\n"
-     "wrong-numbers  0 of 1\n"
-     "likely mistake: no-wrong-number: no \"Wrong number!\" after three wrong work numbers\n"
-     "0 passed, 3 failed\n"},
+     heading_line + count_0_then_seven_named +
+         "dialogue       0 of 2\n"
+         "wrong-numbers  0 of 1\n"
+         "likely mistake: no-wrong-number: no \"Wrong number!\" after three wrong work numbers\n"
+         "0 passed, 3 failed\n"},
     // With no mistake named, a group whose failure is of a kind shown above lists none of its
     // others: they are counted.
     {"others_of_a_kind_shown_above",
@@ -107,19 +114,10 @@ const report_row rows[] = {
       outcome(three, console_kind::pipes, verdict_t::differs, "differs at line 1, column 1",
               wrong)},
      "",
-     "dots-check 9.9: ./a.out against dots, seed 7, over pipes and on a terminal\n"
-     "FAIL work_1_count_0 (dialogue, pipes): differs at line 1, column 1\n"
-     "    expected (dots):\n"
-     "         1 \"Enter\"\n"
-     "    actual:\n"
-     "         1 \"enter\"\n"
-     "    replay: dots-check --seed 7 --case work_1_count_0 ./a.out\n"
-     "FAIL work_numbers_7_8_9 (wrong-numbers, pipes): differs at line 1, column 1, as shown "
-     "for dialogue above\n"
-     "and 1 more failure: --all shows it in full\n"
-     "dialogue       0 of 1\n"
-     "wrong-numbers  0 of 2\n"
-     "0 passed, 3 failed\n"},
+     heading_line + count_0_then_seven_named +
+         "dialogue       0 of 1\n"
+         "wrong-numbers  0 of 2\n"
+         "0 passed, 3 failed\n"},
 };
 
 class human : public testing::TestWithParam<report_row> {};

@@ -1106,10 +1106,8 @@ activity_t child_process_t::activity() const {
 activity_t child_process_t::input_activity() const {
 #if defined(__linux__)
     if (!last_reader.empty() && pid > 0 && !reaped) {
-        std::istringstream call(first_line_of("/proc/" + last_reader + "/syscall"));
-        long number = -1;
         std::string fd;
-        if (call >> number >> fd && is_a_read(number) && fd == last_reader_fd) {
+        if (in_a_read(last_reader, fd) && fd == last_reader_fd) {
             activity_t seen;
             seen.known = true;
             seen.reading_input = true;

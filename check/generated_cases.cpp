@@ -2,6 +2,7 @@
 
 #include "expected.h"
 #include "readings.h"
+#include "texts.h"
 
 #include <climits>
 #include <cmath>
@@ -188,7 +189,7 @@ void near_tie(generator_t& g, group_t group, std::vector<float>& x, std::vector<
         auto odd = static_cast<float>(1 + 2 * g.below(group == group_t::precision ? 6 : 32));
         // Or, one time in three, v whole, which float rounds away and double keeps.
         int power = group == group_t::significand ? -25 : g.chance(3) ? 0 : -17;
-        float v = power == 0 ? odd / 5 < 1 ? 1 : 2 : std::ldexp(odd, power);
+        float v = power != 0 ? std::ldexp(odd, power) : odd < 5 ? 1.0f : 2.0f;
         x = {0, whole, whole};
         y = {0, 0, v};
         if (group == group_t::precision && g.chance(2)) {
@@ -209,8 +210,8 @@ void near_tie(generator_t& g, group_t group, std::vector<float>& x, std::vector<
 bool says(const std::string& output, const std::vector<float>& x, const std::vector<float>& y,
           const search_t& search) {
     pair_found_t pair = farthest_pair(x, y, search);
-    std::string line = "The pair is " + std::to_string(pair.first) + " and " +
-                       std::to_string(pair.second) + " points.";
+    std::string line = texts::pair_before + std::to_string(pair.first) + texts::pair_between +
+                       std::to_string(pair.second) + texts::pair_after;
     return !pair.open && output.find(line) != std::string::npos;
 }
 

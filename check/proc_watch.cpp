@@ -25,8 +25,11 @@ std::string file_name(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
 
-bool is_a_read(long call) {
-    return call == SYS_read || call == SYS_readv || call == SYS_pread64 || call == SYS_preadv;
+bool in_a_read(const std::string& task, std::string& fd) {
+    std::istringstream call(first_line_of("/proc/" + task + "/syscall"));
+    long number = -1;
+    return call >> number >> fd && (number == SYS_read || number == SYS_readv ||
+                                    number == SYS_pread64 || number == SYS_preadv);
 }
 
 process_stat_t stat_of(const std::string& process) {
@@ -125,10 +128,8 @@ reader_t thread_reading(const std::string& process, const process_stat_t& stat,
             task += thread;
         }
         running = running || (stat.threads > 1 ? stat_of(task).state : stat.state) == "R";
-        std::istringstream call(first_line_of("/proc/" + task + "/syscall"));
-        long number = -1;
         std::string fd;
-        if (found.task.empty() && call >> number >> fd && is_a_read(number) &&
+        if (found.task.empty() && in_a_read(task, fd) &&
             link_of("/proc/" + process + "/fd/" +
                     std::to_string(std::strtol(fd.c_str(), nullptr, 16))) == input) {
             found = {task, fd};

@@ -16,8 +16,9 @@ std::string first_line_of(const std::string& path);
 std::string link_of(const std::string& path);
 // What follows a path's last slash.
 std::string file_name(const std::string& path);
-// Whether a system call, by its number, reads a descriptor.
-bool is_a_read(long call);
+// Whether a thread, as "PID" or "PID/task/TID", is blocked in a read, and of which descriptor,
+// as /proc gives it.
+bool in_a_read(const std::string& task, std::string& fd);
 
 // What /proc/PID/stat tells of a process: its state, its parent and the processor time it has
 // spent, in seconds, and its threads; `known` false where the process has gone.

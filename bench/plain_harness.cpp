@@ -5,8 +5,9 @@
 //
 //   plain_harness PROGRAM   prints "DIALOGUES SECONDS HELD": how many dialogues it held, in how
 //                           many seconds of wall time, and how many gave dots's output
-#include "cases.h"
 #include "expected.h"
+#include "fixed_cases.h"
+#include "generated_cases.h"
 
 #include <chrono>
 #include <csignal>
@@ -66,8 +67,8 @@ bool holds(const char* program, const case_t& dialogue, const expected_t& expect
     close(from[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (held_only_up_to_the_failure(dialogue.group)) {
-        return output.compare(0, expected.held, expected.output, 0, expected.held) == 0;
+    if (matched_only_up_to_the_failure(dialogue.group)) {
+        return output.compare(0, expected.to_match, expected.output, 0, expected.to_match) == 0;
     }
     return output == expected.output;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// The box that each run of the program under check is held in, on Linux, by bubblewrap: its own
+// The box that each run of the program under check runs in, on Linux, by bubblewrap: its own
 // namespaces of processes (it sees and can signal only its own, and all of them end with it),
 // mounts, network (none), IPC and users; the file system read-only, with the folders where
 // dots-check's caller works and writes reports out of sight; an empty working folder of its own,

@@ -19,11 +19,3 @@ struct case_t {
     // Whether the input ends after the entries, as in ended-input and not-a-number.
     bool input_ends = false;
 };
-
-// The cases named after what they try: every example of the works' description, and the input
-// ending and failing at each point of two of them.
-std::vector<case_t> fixed_cases();
-
-// `count` cases from `seed`: both works, counts from 0 to past 100, coordinates of every scale
-// and length, integers and reals; wrong numbers, near ties, and input that ends or fails.
-std::vector<case_t> generated_cases(unsigned seed, int count);

@@ -698,7 +698,7 @@ int end_what_programs_left() {
     return end_orphans();
 }
 
-void run_held_to(int processes, char* argv[]) {
+void run_limited_to(int processes, char* argv[]) {
     rlimit bound = {static_cast<rlim_t>(processes), static_cast<rlim_t>(processes)};
     if (processes > 0) {
         setrlimit(RLIMIT_NPROC, &bound);

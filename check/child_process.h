@@ -255,10 +255,10 @@ std::string program_path(const std::string& name, std::string& why);
 // named, rather than that.
 std::string why_not_run(const std::string& path, int error);
 
-// Runs `argv` in place of this process, held to at most `processes` processes and threads of its
+// Runs `argv` in place of this process, limited to at most `processes` processes and threads of its
 // user at once, as a launcher within a box does, where only the box's own count towards it. Where
 // it cannot be run, says why on standard error, "dots-check: cannot run: WHY", and exits 127.
-[[noreturn]] void run_held_to(int processes, char* argv[]);
+[[noreturn]] void run_limited_to(int processes, char* argv[]);
 
 // The path of this program, where the system tells it (Linux); else empty.
 std::string own_path();

@@ -48,8 +48,9 @@ class conversation_t {
             child.close_input();
         }
         await_the_end();
+        take_in();
         if (differs() && !child.ended()) {
-            settle(difference());
+            settle(differs_at);
         }
         record.ended = child.ended();
         child.stop();
@@ -57,8 +58,9 @@ class conversation_t {
         child.wait_for_end(clock::now() + std::chrono::seconds(1));
         // Where its output stops short of dots's, a prompt that came on standard error after it
         // is one that a person at the terminal saw.
-        if (!differs() && shown.size() < expected.held) {
-            prompt_on_errors(shown.size());
+        take_in();
+        if (!differs() && shown.size() < expected.to_match) {
+            take_prompt_from_errors(shown.size());
         }
         look();
         record.output = std::move(shown);
@@ -157,11 +159,11 @@ class conversation_t {
     // to where it next reads (or meets the end of the input), within a line, and that came on
     // standard error since the last entry, it is taken into the output there. Whole lines on
     // standard error stay apart, as over pipes.
-    bool prompt_on_errors(std::size_t at) {
+    bool take_prompt_from_errors(std::size_t at) {
         if (!on_terminal || settings.crlf) {
             return false;
         }
-        std::size_t until = expected.held;
+        std::size_t until = expected.to_match;
         for (std::size_t wait : expected.waits) {
             if (wait > at) {
                 until = std::min(until, wait);
@@ -194,7 +196,7 @@ class conversation_t {
     // standard error since the last entry and not ended is the prompt that a person at it sees:
     // another than dots's, taken into the output where it stops, so that it differs there as it
     // does over pipes. True where it then differs.
-    bool other_prompt_on_errors() {
+    bool take_other_prompt_from_errors() {
         if (!on_terminal || settings.crlf || !record.read_unprompted) {
             return false;
         }
@@ -207,6 +209,7 @@ class conversation_t {
         }
         look();
         take_from_errors(shown.size(), from, errors.size() - from);
+        take_in();
         return differs();
     }
 
@@ -221,20 +224,27 @@ class conversation_t {
         return apart + child.errors().substr(from);
     }
 
-    // The first byte of what the program has written that is not dots's, within what it is held
-    // to, or npos; a prompt that came on standard error where a person sees it is taken in first.
-    std::size_t difference() {
+    // Takes in what the program has written since the last look, and a prompt that came on
+    // standard error where a person sees it, and finds the first byte of it that is not dots's,
+    // within what it must match: `differs_at`, or npos.
+    void take_in() {
         look();
         for (;;) {
-            std::size_t at = first_difference(shown, dialogue, expected, checked);
-            checked = std::min(at, std::min(shown.size(), expected.held));
-            if (at >= std::min(shown.size(), expected.held) || !prompt_on_errors(at)) {
-                return at;
+            differs_at = first_difference(shown, dialogue, expected, checked);
+            checked = std::min(differs_at, std::min(shown.size(), expected.to_match));
+            if (differs_at >= std::min(shown.size(), expected.to_match) ||
+                !take_prompt_from_errors(differs_at)) {
+                return;
             }
         }
     }
-    bool differs() {
-        return difference() != std::string::npos;
+    // As of the last take_in().
+    bool differs() const {
+        return differs_at != std::string::npos;
+    }
+    // Whether the dialogue stops here, having gone wrong: a case read whole goes on past that.
+    bool stops_at_a_difference() const {
+        return differs() && !settings.whole_transcript;
     }
 
     void send(std::size_t k) {
@@ -285,8 +295,8 @@ class conversation_t {
         bool came = wait_until(
             seconds(record.limit),
             [&] {
-                return child.ended() || child.output_past_limit() ||
-                       (differs() && !settings.whole_transcript);
+                take_in();
+                return child.ended() || child.output_past_limit() || stops_at_a_difference();
             },
             [&](const activity_t& before, const activity_t& now) {
                 asleep = before.running || now.running || now.reading_input ? 0 : asleep + 0.05;
@@ -331,8 +341,9 @@ class conversation_t {
                 read_when_sent = seen.bytes_read;
                 return;
             }
+            take_in();
             if ((!seen.known && !told_before) || child.ended() || clock::now() >= until ||
-                (differs() && !settings.whole_transcript) || child.output_past_limit()) {
+                stops_at_a_difference() || child.output_past_limit()) {
                 return;
             }
             child.pump(std::min(until, clock::now() + std::chrono::milliseconds(2)),
@@ -344,30 +355,30 @@ class conversation_t {
     // did not come in time; true when every entry went, or the program ended or went wrong first.
     bool send_entries() {
         for (std::size_t& awaited = record.awaited; awaited < expected.waits.size(); ++awaited) {
-            std::size_t before = std::min(expected.waits[awaited], expected.held);
+            std::size_t before = std::min(expected.waits[awaited], expected.to_match);
             bool came = wait_until(
                 seconds(settings.wait),
                 [&] {
-                    return (differs() && !settings.whole_transcript) || shown.size() >= before ||
-                           child.ended() || child.output_past_limit() ||
-                           prompt_on_errors(shown.size());
+                    take_in();
+                    return stops_at_a_difference() || shown.size() >= before || child.ended() ||
+                           child.output_past_limit() || take_prompt_from_errors(shown.size());
                 },
                 [&](const activity_t& then, const activity_t& now) {
                     record.read_unprompted = reads_unanswered(then, now);
                     return record.read_unprompted;
                 });
-            if ((differs() && !settings.whole_transcript) || child.ended() ||
-                child.output_past_limit()) {
+            take_in();
+            if (stops_at_a_difference() || child.ended() || child.output_past_limit()) {
                 return true;
             }
             if (!came) {
                 // Where it went wrong, as over pipes; read whole, the rest is sent at once, as
                 // over pipes too.
-                return other_prompt_on_errors() && !settings.whole_transcript;
+                return take_other_prompt_from_errors() && !settings.whole_transcript;
             }
             await_a_read();
-            if ((differs() && !settings.whole_transcript) || child.ended() ||
-                child.output_past_limit()) {
+            take_in();
+            if (stops_at_a_difference() || child.ended() || child.output_past_limit()) {
                 return true;
             }
             send(awaited);
@@ -382,8 +393,10 @@ class conversation_t {
     child_process_t child;
     record_t record;
     std::string shown;
-    // How much of `shown` is known to be dots's.
+    // How much of `shown` is known to be dots's, and where it first is not, as of the last
+    // take_in().
     std::size_t checked = 0;
+    std::size_t differs_at = std::string::npos;
     // How much of `shown` came on standard error, as prompts, and how much of standard error had
     // come when the last entry went.
     std::size_t from_errors = 0;

@@ -13,8 +13,8 @@
 namespace {
 
 // Whether the program wrote on a console what the model writes, and ended as a program does. A
-// program stopped once it differed from dots, a couple of lines on, is held to what it wrote by
-// then.
+// program stopped once it differed from dots, a couple of lines on, must match what the model
+// wrote by then.
 bool agrees(const result_t& result, const case_t& dialogue, const modelled_t& modelled) {
     const expected_t& model = modelled.expected;
     const record_t& record = result.record;
@@ -31,19 +31,19 @@ bool agrees(const result_t& result, const case_t& dialogue, const modelled_t& mo
         return false;
     }
     // Where the input ends or fails, what comes past the read that meets it is free, for the
-    // model as for dots: a model that ends there, as one that raises at a bad line does, is
-    // held to what came before, and so is the program.
-    bool held_only = held_only_up_to_the_failure(dialogue.group);
-    std::size_t held = held_only ? model.held : model.output.size();
+    // model as for dots: a model that ends there, as one that raises at a bad line does, must
+    // match only what came before, and so must the program.
+    bool up_to_the_failure = matched_only_up_to_the_failure(dialogue.group);
+    std::size_t to_match = up_to_the_failure ? model.to_match : model.output.size();
     // A program that differed before its last entry was not given the rest: what it wrote past
     // the model's wait for the first it was not given came of no input of the case's, or of an
     // input that ended there.
     std::size_t given = record.sent.size();
-    bool cut =
-        given < dialogue.entries.size() && given < model.waits.size() && model.waits[given] < held;
-    held = cut ? model.waits[given] : held;
-    if ((held_only || cut) && output.size() >= held) {
-        return output.compare(0, held, model.output, 0, held) == 0;
+    bool cut = given < dialogue.entries.size() && given < model.waits.size() &&
+               model.waits[given] < to_match;
+    to_match = cut ? model.waits[given] : to_match;
+    if ((up_to_the_failure || cut) && output.size() >= to_match) {
+        return output.compare(0, to_match, model.output, 0, to_match) == 0;
     }
     if (!stopped) {
         return output == model.output;
@@ -52,8 +52,8 @@ bool agrees(const result_t& result, const case_t& dialogue, const modelled_t& mo
            model.output.compare(0, output.size(), output) == 0;
 }
 
-// dots's output for a case with each `fixed` in it written as `written`, and what a program is
-// held to moved with it.
+// dots's output for a case with each `fixed` in it written as `written`, and how much a program
+// must match moved with it.
 modelled_t with_text_as(const expected_t& dots, const std::string& fixed,
                         const std::string& written) {
     modelled_t model;
@@ -64,8 +64,8 @@ modelled_t with_text_as(const expected_t& dots, const std::string& fixed,
     for (std::size_t at = dots.output.find(fixed); at != std::string::npos;
          at = dots.output.find(fixed, from)) {
         output += dots.output.substr(from, at - from) + written;
-        if (at < dots.held) {
-            model.expected.held = model.expected.held + written.size() - fixed.size();
+        if (at < dots.to_match) {
+            model.expected.to_match = model.expected.to_match + written.size() - fixed.size();
         }
         from = at + fixed.size();
     }
@@ -73,15 +73,15 @@ modelled_t with_text_as(const expected_t& dots, const std::string& fixed,
     return model;
 }
 
-// Whether the model writes otherwise than dots, within what a program is held to.
+// Whether the model writes otherwise than dots, within what a program must match.
 bool departs(const case_t& dialogue, const modelled_t& modelled, const expected_t& dots) {
     const expected_t& model = modelled.expected;
     if (modelled.entries_taken < dots.waits.size() &&
-        !held_only_up_to_the_failure(dialogue.group)) {
+        !matched_only_up_to_the_failure(dialogue.group)) {
         return true;
     }
-    if (held_only_up_to_the_failure(dialogue.group)) {
-        return model.output.substr(0, model.held) != dots.output.substr(0, dots.held);
+    if (matched_only_up_to_the_failure(dialogue.group)) {
+        return model.output.substr(0, model.to_match) != dots.output.substr(0, dots.to_match);
     }
     return model.output != dots.output;
 }

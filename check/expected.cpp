@@ -76,12 +76,12 @@ expected_t expected_of(const case_t& dialogue, const std::function<dialogue_end_
     expected.output = written.text;
     expected.status = end.status;
     expected.errors = end.errors;
-    expected.held = expected.output.size();
-    if (held_only_up_to_the_failure(dialogue.group)) {
+    expected.to_match = expected.output.size();
+    if (matched_only_up_to_the_failure(dialogue.group)) {
         // Up to the read that met the end, or that took the entry that is not a number.
-        expected.held = dialogue.group == group_t::ended_input || expected.waits.empty()
-                            ? (expected.reads_the_end ? expected.end_wait : expected.held)
-                            : expected.waits.back();
+        expected.to_match = dialogue.group == group_t::ended_input || expected.waits.empty()
+                                ? (expected.reads_the_end ? expected.end_wait : expected.to_match)
+                                : expected.waits.back();
     }
     console.restart(nullptr, standard_output_sink());
     return expected;
@@ -100,4 +100,13 @@ std::string transcript_for(const case_t& dialogue) {
     hold_dialogue(nullptr);
     console.restart(nullptr, standard_output_sink());
     return shown.text;
+}
+
+std::vector<expected_t> expected_for_each(const std::vector<case_t>& cases) {
+    std::vector<expected_t> expected;
+    expected.reserve(cases.size());
+    for (const case_t& each : cases) {
+        expected.push_back(expected_for(each));
+    }
+    return expected;
 }

@@ -19,9 +19,9 @@ struct expected_t {
     // Whether dots went on to read the end of the input, and how much it had written then.
     bool reads_the_end = false;
     std::size_t end_wait = 0;
-    // How much of the output a program is held to: all of it, or, where the input ends or fails,
+    // How much of the output a program must match: all of it, or, where the input ends or fails,
     // what comes before the read that meets it.
-    std::size_t held = 0;
+    std::size_t to_match = 0;
     int status = 0;
     std::string errors;
 };
@@ -36,3 +36,6 @@ expected_t expected_of(const case_t& dialogue, const std::function<dialogue_end_
 
 // The dialogue as a terminal shows it, each entry after its prompt: dots --echo's output.
 std::string transcript_for(const case_t& dialogue);
+
+// What dots writes in each case, in their order.
+std::vector<expected_t> expected_for_each(const std::vector<case_t>& cases);

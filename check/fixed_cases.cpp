@@ -1,4 +1,4 @@
-#include "cases.h"
+#include "fixed_cases.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cases.h"
+#include "generated_cases.h"
 
 #include "expected.h"
 #include "readings.h"

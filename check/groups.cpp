@@ -42,6 +42,6 @@ bool group_named(const std::string& name, group_t& group) {
     return false;
 }
 
-bool held_only_up_to_the_failure(group_t group) {
+bool matched_only_up_to_the_failure(group_t group) {
     return group == group_t::ended_input || group == group_t::not_a_number;
 }

@@ -35,7 +35,7 @@ std::string group_names();
 // The group of that name; false if there is none.
 bool group_named(const std::string& name, group_t& group);
 
-// Whether a program is held only to the output up to where the input failed, and to ending in
-// time after it, as in the groups whose input ends or fails: what a failed read gives is left
-// open by the works' description, so dots's own choices after it are not held to.
-bool held_only_up_to_the_failure(group_t group);
+// Whether a program must match only the output up to where the input failed, and end in time
+// after it, as in the groups whose input ends or fails: what a failed read gives is left open by
+// the works' description, so dots's own choices after it are not asked of a program.
+bool matched_only_up_to_the_failure(group_t group);

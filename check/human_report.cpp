@@ -1,6 +1,7 @@
 #include "report.h"
 #include "report_parts.h"
 
+#include "conversation.h"
 #include "mistakes.h"
 #include "verdict.h"
 #include "wording.h"
@@ -95,10 +96,33 @@ std::string group_failures(const run_t& run, group_t group,
     return text;
 }
 
+bool text_ends_a_line(const std::string& text) {
+    return !text.empty() && text.back() == '\n';
+}
+
+// --case NAME: both whole transcripts, so that a student can replay the case by hand.
+std::string transcripts(const run_t& run, const std::vector<outcome_t>& outcomes) {
+    const case_t& dialogue = *outcomes.front().dialogue;
+    std::string shown = "case " + dialogue.name + " (" + name_of(dialogue.group) +
+                        "): " + entries_shown(dialogue) + "\n\ndots, as a terminal shows it:\n" +
+                        run.transcript;
+    for (const outcome_t& outcome : outcomes) {
+        std::string program = transcript_of(outcome.result.record);
+        shown += "\n" + command_of(run.program) +
+                 (outcome.console == console_kind::pipes ? ", over pipes" : ", on a terminal") +
+                 ", each entry where it was sent: " + name_of(outcome.result.verdict) + "\n" +
+                 program + (text_ends_a_line(program) ? "" : "\n");
+    }
+    return shown + "\n";
+}
+
 } // namespace
 
 std::string human_report(const run_t& run, const std::vector<outcome_t>& outcomes) {
     std::string report = heading(run) + "\n";
+    if (!run.transcript.empty()) {
+        report += transcripts(run, outcomes);
+    }
     std::vector<failure_t> failures = failures_of(run, outcomes);
     std::size_t not_shown = 0;
     kinds_shown_t shown_in_full;

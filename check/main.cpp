@@ -305,7 +305,7 @@ request_t read_arguments(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     // Within a program's box, dots-check starts it: --in-box PROCESSES -- PROGRAM [ARGUMENT]...
     if (argc > 4 && std::string(argv[1]) == "--in-box" && std::string(argv[3]) == "--") {
-        run_held_to(static_cast<int>(std::strtol(argv[2], nullptr, 10)), argv + 4);
+        run_limited_to(static_cast<int>(std::strtol(argv[2], nullptr, 10)), argv + 4);
     }
     end_programs_on_signals();
     int status = run_checks(read_arguments(argc, argv));

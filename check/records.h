@@ -192,4 +192,7 @@ struct run_t {
     std::vector<group_t> hidden;
     std::string visibility;
     std::vector<shrunk_failure_t> shrunk;
+    // The one case read whole (--case, --entry): dots's transcript of it, as a terminal shows it,
+    // which the report for people shows above the program's own.
+    std::string transcript;
 };

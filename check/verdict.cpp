@@ -10,7 +10,7 @@ std::size_t entries_taken(const std::string& output, const case_t& dialogue,
                           const expected_t& expected) {
     std::size_t taken = 0;
     while (taken < expected.waits.size() &&
-           std::min(expected.waits[taken], expected.held) <= output.size()) {
+           std::min(expected.waits[taken], expected.to_match) <= output.size()) {
         ++taken;
     }
     return std::min(taken, dialogue.entries.size());
@@ -53,12 +53,12 @@ const char* name_of(verdict_t verdict) {
 
 std::size_t first_difference(const std::string& output, const case_t& dialogue,
                              const expected_t& expected, std::size_t from) {
-    for (std::size_t k = from; k < std::min(output.size(), expected.held); ++k) {
+    for (std::size_t k = from; k < std::min(output.size(), expected.to_match); ++k) {
         if (output[k] != expected.output[k]) {
             return k;
         }
     }
-    bool whole = !held_only_up_to_the_failure(dialogue.group);
+    bool whole = !matched_only_up_to_the_failure(dialogue.group);
     return whole && output.size() > expected.output.size() ? expected.output.size()
                                                            : std::string::npos;
 }
@@ -67,10 +67,10 @@ judgement_t judge(const record_t& record, const case_t& dialogue, const expected
                   const settings_t& settings) {
     judgement_t judged;
     const std::string& output = record.output;
-    bool whole = !held_only_up_to_the_failure(dialogue.group);
+    bool whole = !matched_only_up_to_the_failure(dialogue.group);
     std::size_t at = first_difference(output, dialogue, expected, 0);
     std::size_t reached_last_wait =
-        expected.waits.empty() ? 0 : std::min(expected.waits.back(), expected.held);
+        expected.waits.empty() ? 0 : std::min(expected.waits.back(), expected.to_match);
     // Its first wrong byte decides, where it came before the cap on output, however fast the
     // program went on writing after it.
     if (at != std::string::npos && at < settings.max_output) {
@@ -80,18 +80,19 @@ judgement_t judge(const record_t& record, const case_t& dialogue, const expected
         judged.verdict = verdict_t::too_much_output;
     } else if (!record.ended) {
         judged.verdict = verdict_t::hung;
-    } else if (record.signal == 0 && output.size() < expected.held &&
+    } else if (record.signal == 0 && output.size() < expected.to_match &&
                output.size() >= reached_last_wait) {
         // It had every entry, and its output stops short of dots's.
         judged.verdict = verdict_t::differs;
         judged.at = output.size();
-    } else if (record.signal != 0 || record.memory_past_limit || output.size() < expected.held ||
+    } else if (record.signal != 0 || record.memory_past_limit ||
+               output.size() < expected.to_match ||
                (whole && (record.unread_input > 0 || record.sent.size() < expected.waits.size()))) {
         // Past its memory is as a crash, whether it was stopped for it or ended first.
         bool crashed = record.signal != 0 || record.memory_past_limit;
         judged.verdict = crashed ? verdict_t::crashed : verdict_t::ended_early;
         judged.taken = entries_taken(output, dialogue, expected);
-        if (output.size() >= expected.held) {
+        if (output.size() >= expected.to_match) {
             judged.unread_entry = std::min(first_entry_unread(record), dialogue.entries.size() - 1);
         }
     } else if (!record.in_time) {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-// A conversation's record held to what dots writes: which verdict it earns, and the facts that
+// A conversation's record against what dots writes: which verdict it earns, and the facts that
 // decide it. Each reads only what the program wrote, how it ended and what it left unread, never
 // which of it and the checker came first, so that a program that does the same on the same input
 // is told the same on every run.

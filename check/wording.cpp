@@ -176,7 +176,7 @@ class telling_t {
             told.details.push_back("a larger --processes gives it more");
         } else if (judged.verdict == verdict_t::crashed) {
             told.summary = "crashed: ended by " + signal_name(record.signal) + " " + after;
-        } else if (record.output.size() < expected.held) {
+        } else if (record.output.size() < expected.to_match) {
             told.summary = "ended early: it exited with status " + status +
                            " before its dialogue was over, " + after;
             told.details.push_back("dots would go on: " +
@@ -314,4 +314,12 @@ std::string seconds_text(double seconds) {
     // 3.0000000000000004.
     static_cast<void>(std::snprintf(text, sizeof text, "%.15g", seconds));
     return text;
+}
+
+std::string entries_shown(const case_t& dialogue) {
+    std::string shown;
+    for (const std::string& entry : dialogue.entries) {
+        shown += (shown.empty() ? "" : " ") + visible(entry);
+    }
+    return shown + (dialogue.input_ends ? " (then the input ends)" : "");
 }

@@ -25,3 +25,7 @@ std::string size_text(long long bytes);
 // Seconds as the options take them, with the fewest decimals that read back as the same number:
 // 2, 0.5, 1.25.
 std::string seconds_text(double seconds);
+
+// A case's entries on one line, each as visible() writes it, and " (then the input ends)" where
+// it does: as --list shows them, and above a case's transcripts.
+std::string entries_shown(const case_t& dialogue);

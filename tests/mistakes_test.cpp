@@ -1,7 +1,8 @@
 // The models of the typical mistakes depart from dots only where their mistake does: with no
 // mistake, a model's dialogue is dots's own, case by case, and each mistake changes some case.
-#include "cases.h"
 #include "expected.h"
+#include "fixed_cases.h"
+#include "generated_cases.h"
 #include "mistakes.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST(mistakes, with_none_the_model_is_dots) {
         EXPECT_FALSE(model.open);
         EXPECT_EQ(model.expected.output, dots.output);
         EXPECT_EQ(model.expected.waits, dots.waits);
-        EXPECT_EQ(model.expected.held, dots.held);
+        EXPECT_EQ(model.expected.to_match, dots.to_match);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "box.h"
 
 #include "child_process.h"
+#include "machine.h"
+#include "process_start.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "child_options.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -7,73 +9,13 @@
 #include <sys/types.h>
 #include <vector>
 
-// One program started, fed and watched: the one unit of dots-check, and of the tests that drive
-// dots, that calls the system (POSIX). It starts the program in a session and process group of its
-// own, with its standard input and output connected to pipes or to a pseudo-terminal and its
-// standard error captured up to a cap, within limits on CPU time, memory, file size and core
-// files; moves bytes both ways by poll, up to deadlines; and at the end, or on a deadline, stops
-// it with every process it started in its group.
-
-enum class console_kind {
-    pipes,    // as when a script feeds it
-    terminal, // a pseudo-terminal, as when a person types at it
-};
-
-// Limits on what the program may take; zero where there is none.
-struct child_limits_t {
-    long cpu_seconds = 0;
-    // The resident memory of all the program's processes, shared memory and stack included,
-    // watched as it runs (Linux), rather than a limit on each one's data: a limit on address
-    // space fails a JVM, which reserves far more than it uses, and misses shared memory.
-    long long memory_bytes = 0;
-    long long file_bytes = 0;
-    // No core file of a crash, which could fill the disk of a machine that grades forty programs.
-    bool no_core = false;
-    // Stopped once it has more processes than this at once, where the system tells (Linux).
-    int processes = 0;
-};
-
-struct child_options_t {
-    // The program, looked up as execvp does, and its arguments.
-    std::vector<std::string> argv;
-    console_kind console = console_kind::pipes;
-    // On a terminal: no echo, and no \n made \r\n on the way out, so that what is read is the
-    // program's own bytes. Else the terminal is as a shell gives it.
-    bool plain_terminal = false;
-    // On a terminal, standard error to the terminal too, as a shell gives it; else it is apart,
-    // and captured, as it is over pipes.
-    bool errors_to_terminal = false;
-    // The folder it starts in; this process's own where empty.
-    std::string folder;
-    // Standard input from this file, or standard output to it, in place of a pipe.
-    std::string input_file;
-    std::string output_file;
-    // Standard output or error as a socket that keeps each write apart, so that writes can be
-    // counted.
-    bool output_by_write = false;
-    bool errors_by_write = false;
-    // Standard input non-blocking, as a parent such as node may leave it.
-    bool input_non_blocking = false;
-    // As under a parent that ignores SIGPIPE: writes to a closed pipe fail instead of killing.
-    bool sigpipe_ignored = false;
-    // Keeps the reading end of the program's input too, so that what it left unread can be told
-    // once it has ended (unread_input). Writes to it then never fail for want of a reader.
-    bool watch_unread_input = false;
-    // Text that the program finds on its descriptor 3, written whole before it starts, as bwrap
-    // takes its arguments with --args 3, out of sight of its own command line; none where empty.
-    std::string descriptor_3_text;
-    // The programs, by path, that start the program and wait for it, such as bwrap: while only
-    // programs of their names run, it is still being started; and they end as it does, with
-    // 128 + N where signal N ended it, which is told as that signal.
-    std::vector<std::string> starters;
-    // Each NAME=VALUE in place of NAME in the environment, or added to it.
-    std::vector<std::string> environment;
-    child_limits_t limits;
-    // Past this much output the program is stopped; past this much standard error, the rest is
-    // dropped.
-    std::size_t output_limit = 16 << 20;
-    std::size_t errors_limit = 1 << 20;
-};
+// One program started, fed and watched, on the system's own calls (POSIX), which stay in this
+// unit and those beside it: process_start (the fork and exec), signals (the programs to end with
+// the run), proc_watch (what Linux's /proc tells) and machine (the limits). The program runs in a
+// session and process group of its own, with its standard input and output connected to pipes
+// or to a pseudo-terminal and its standard error captured up to a cap, within limits on CPU
+// time, memory, file size and core files; bytes move both ways by poll, up to deadlines; and at
+// the end, or on a deadline, it is stopped with every process it started in its group.
 
 // What a program's processes are doing, where the system tells it (on Linux, /proc): whether one
 // of them is blocked reading the program's standard input, whether one runs or is ready to, and
@@ -245,55 +187,6 @@ class child_process_t {
     long unread = 0;
     bool group_outlived = false;
 };
-
-// The path that execvp would run for `name`, or empty where there is none, with the reason in
-// `why`, such as "No such file or directory" or "Permission denied".
-std::string program_path(const std::string& name, std::string& why);
-
-// Why execve refused `path` with `error`, such as "Exec format error". A script whose #! line
-// names an interpreter that is not there fails as if the script were missing: the interpreter is
-// named, rather than that.
-std::string why_not_run(const std::string& path, int error);
-
-// Runs `argv` in place of this process, limited to at most `processes` processes and threads of its
-// user at once, as a launcher within a box does, where only the box's own count towards it. Where
-// it cannot be run, says why on standard error, "dots-check: cannot run: WHY", and exits 127.
-[[noreturn]] void run_limited_to(int processes, char* argv[]);
-
-// The path of this program, where the system tells it (Linux); else empty.
-std::string own_path();
-
-// The name of a signal, such as "SIGSEGV", or "signal 40".
-std::string signal_name(int number);
-
-// Makes SIGINT, SIGTERM and SIGHUP end every program started, with what they started, and then
-// this process as they would, once it has written what it has (end_as_signalled), or a few
-// seconds on; ignores SIGPIPE. Called once, before any other thread.
-void end_programs_on_signals();
-
-// The signal that began the run's end, once one has, else 0. From then on no program starts, and
-// those running have been ended: the caller writes what it has, then calls end_as_signalled.
-int signal_that_ended_the_run();
-
-// Ends this process by that signal, as the caller of dots-check expects of it, where one came.
-void end_as_signalled();
-
-// Ends what the programs left running, on Linux even in sessions of their own, once every
-// program has been stopped; the number of processes that were still running.
-int end_what_programs_left();
-
-// How many processors this machine has.
-int processor_count();
-
-// As many programs as `wanted`, or fewer, as many as can be held at once within this process's
-// limit on open files.
-int programs_within_the_file_limit(int wanted);
-
-// How many programs of `processes_each` processes and threads at once may run together within
-// the limit on this user's processes, besides what the user runs already and this process's own
-// threads: the box bounds each program, not the sum of them, and the caller's limit counts every
-// one of their processes. As many as may be wanted where there is no such limit.
-int programs_within_the_process_limit(int processes_each);
 
 // A program's output with each \r\n as \n, as a program built for Windows ends its lines.
 std::string without_crlf(const std::string& text);

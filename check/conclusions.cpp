@@ -6,6 +6,7 @@
 #include "page_link.h"
 #include "report.h"
 #include "shrink.h"
+#include "signals.h"
 #include "wording.h"
 
 #include <algorithm>
@@ -45,16 +46,10 @@ std::string verdict_options(const request_t& request) {
     return options;
 }
 
-// Each failing group's smallest failure shrunk, each group in a thread of its own, where a
-// smaller dialogue fails the same way: the same verdict and, where a mistake is named, one that
-// it explains.
-std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const run_t& run,
-                                              const std::vector<outcome_t>& outcomes,
-                                              const diagnosis_t& diagnosis) {
-    // Enough for a hundred dots to come down to a few, halving, and their numbers to 0, within
-    // about a passing run's time for a compiled program.
-    constexpr std::size_t most_runs = 192;
-    settings_t settings = settings_of(request);
+// Each failing group's failure with the least to type, where it can be shrunk: a program that
+// had to be waited out, hung or running on after a difference, would cost that wait at each of a
+// shrinking's runs, so its failure is shown as it came.
+std::vector<const outcome_t*> smallest_failures(const std::vector<outcome_t>& outcomes) {
     std::vector<const outcome_t*> smallest;
     for (group_t group : all_groups) {
         const outcome_t* least = nullptr;
@@ -65,51 +60,71 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
                 least = &outcome;
             }
         }
-        // A program that had to be waited out, hung or running on after a difference, would
-        // cost that wait at each of a shrinking's runs: its failure is shown as it came.
         const record_t* record = least == nullptr ? nullptr : &least->result.record;
         if (record != nullptr && record->held && record->hang == hang_t::none &&
             !record->waited_out) {
             smallest.push_back(least);
         }
     }
-    std::vector<shrunk_t> found(smallest.size());
-    // Whether each dialogue found fails alike on every console that the run held: chars, not
-    // bools, which would share bytes between the threads that write them.
-    std::vector<char> alike(smallest.size());
+    return smallest;
+}
+
+// A failure shrunk, and whether the dialogue found fails alike on every console the run held.
+struct found_t {
+    shrunk_t shrunk;
+    bool alike = false;
+};
+
+// The smallest dialogue that fails as `failed` did: the same verdict and, where a mistake is
+// named, one that it explains. A shrinking that cannot start its programs, once a signal has
+// begun the run's end, leaves the failure as it came.
+found_t shrunk_from(const request_t& request, const settings_t& settings, const outcome_t& failed,
+                    const diagnosis_t& diagnosis) {
+    // Enough for a hundred dots to come down to a few, halving, and their numbers to 0, within
+    // about a passing run's time for a compiled program.
+    constexpr std::size_t most_runs = 192;
+    same_way_t same_way = [&](const case_t& dialogue, const expected_t& expected,
+                              const result_t& result) {
+        return result.verdict == failed.result.verdict &&
+               (diagnosis.mistakes.empty() ||
+                explains_failure(diagnosis.mistakes, dialogue, expected, result));
+    };
+    found_t found;
+    try {
+        found.shrunk =
+            shrink(*failed.dialogue, failed.result, failed.console, settings, same_way, most_runs);
+        found.alike =
+            characters_to_type(found.shrunk.dialogue) < characters_to_type(*failed.dialogue);
+        for (console_kind other : request.consoles) {
+            if (found.alike && other != failed.console) {
+                found.alike =
+                    fails_alike(found.shrunk.dialogue, found.shrunk.result, other, settings);
+            }
+        }
+    } catch (const std::exception&) {
+        found = {};
+        found.shrunk.dialogue = *failed.dialogue;
+    }
+    return found;
+}
+
+// Each failing group's smallest failure shrunk, each group in a thread of its own, where a
+// smaller dialogue fails the same way.
+std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const run_t& run,
+                                              const std::vector<outcome_t>& outcomes,
+                                              const diagnosis_t& diagnosis) {
+    settings_t settings = settings_of(request);
+    std::vector<const outcome_t*> smallest = smallest_failures(outcomes);
+    std::vector<found_t> found(smallest.size());
     std::vector<std::thread> shrinking;
     for (std::size_t k = 0; k < smallest.size(); ++k) {
-        // A shrinking that cannot start its programs, once a signal has begun the run's end,
-        // leaves the failure as it came; one that cannot have a thread of its own runs here.
         auto shrink_one = [&, k] {
-            const outcome_t& failed = *smallest[k];
-            found[k].dialogue = *failed.dialogue;
-            same_way_t same_way = [&](const case_t& dialogue, const expected_t& expected,
-                                      const result_t& result) {
-                return result.verdict == failed.result.verdict &&
-                       (diagnosis.mistakes.empty() ||
-                        explains_failure(diagnosis.mistakes, dialogue, expected, result));
-            };
-            try {
-                shrunk_t less = shrink(*failed.dialogue, failed.result, failed.console, settings,
-                                       same_way, most_runs);
-                bool both =
-                    characters_to_type(less.dialogue) < characters_to_type(*failed.dialogue);
-                for (console_kind other : request.consoles) {
-                    if (both && other != failed.console) {
-                        both = fails_alike(less.dialogue, less.result, other, settings);
-                    }
-                }
-                found[k] = less;
-                alike[k] = both ? 1 : 0;
-            } catch (const std::exception&) {
-                found[k].dialogue = *failed.dialogue;
-            }
+            found[k] = shrunk_from(request, settings, *smallest[k], diagnosis);
         };
         try {
             shrinking.emplace_back(shrink_one);
         } catch (const std::system_error&) {
-            shrink_one();
+            shrink_one(); // no thread of its own to be had: here, then
         }
     }
     for (std::thread& each : shrinking) {
@@ -121,15 +136,16 @@ std::vector<shrunk_failure_t> shrunk_failures(const request_t& request, const ru
     std::vector<shrunk_failure_t> shrunk;
     for (std::size_t k = 0; k < smallest.size(); ++k) {
         const case_t& from = *smallest[k]->dialogue;
-        if (characters_to_type(found[k].dialogue) >= characters_to_type(from)) {
+        shrunk_t& less = found[k].shrunk;
+        if (characters_to_type(less.dialogue) >= characters_to_type(from)) {
             continue;
         }
-        found[k].dialogue.name = given_name;
-        outcome_t outcome{&found[k].dialogue, smallest[k]->console, found[k].result, ""};
-        bool both = alike[k] != 0 && request.consoles.size() > 1;
+        less.dialogue.name = given_name;
+        outcome_t outcome{&less.dialogue, smallest[k]->console, less.result, ""};
+        bool both = found[k].alike && request.consoles.size() > 1;
         shrunk.push_back({from.group, both ? "on both consoles" : name_of(smallest[k]->console),
                           lines_of(run, outcome), from.name, from.entries.size(),
-                          characters_to_type(from), found[k].dialogue, found[k].runs});
+                          characters_to_type(from), less.dialogue, less.runs});
     }
     return shrunk;
 }

@@ -1,5 +1,6 @@
 #include "conversation.h"
 
+#include "machine.h"
 #include "verdict.h"
 
 #include <algorithm>

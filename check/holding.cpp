@@ -1,6 +1,8 @@
 #include "holding.h"
 
 #include "conversation.h"
+#include "machine.h"
+#include "signals.h"
 #include "verdict.h"
 #include "wording.h"
 
@@ -103,6 +105,63 @@ void not_held(outcome_t& outcome, const std::string& why) {
     outcome.result.summary = "not held: " + why;
 }
 
+// A case held on its console and judged, its verdict put into words. Once told, a record keeps
+// of the output no more than what the mistakes' models and the report read, all within dots's
+// own output and a little past it: a program that writes a line without end would else have each
+// case keep all of --max-output.
+result_t held_and_told(const outcome_t& outcome, const expected_t& wanted,
+                       const settings_t& settings) {
+    record_t record = converse(*outcome.dialogue, wanted, settings, outcome.console);
+    result_t result = result_of(record, judge(record, *outcome.dialogue, wanted, settings),
+                                *outcome.dialogue, wanted, settings);
+    std::string& output = result.record.output;
+    if (!settings.whole_transcript) {
+        output.resize(std::min(output.size(), wanted.output.size() + of_use_past));
+        output.shrink_to_fit();
+    }
+    return result;
+}
+
+// The outcomes of each group's first case, on every console, in order.
+std::vector<std::size_t> firsts_of_groups(const std::vector<outcome_t>& outcomes) {
+    std::map<group_t, const case_t*> first_case;
+    std::vector<std::size_t> firsts;
+    for (std::size_t k = 0; k < outcomes.size(); ++k) {
+        const case_t* dialogue = outcomes[k].dialogue;
+        if (first_case.emplace(dialogue->group, dialogue).first->second == dialogue) {
+            firsts.push_back(k);
+        }
+    }
+    return firsts;
+}
+
+// The outcomes left to hold after each group's first: those of a group whose first case hung on
+// every console are told why they are not held, and are done.
+std::vector<std::size_t> the_rest(std::vector<outcome_t>& outcomes,
+                                  const std::vector<std::size_t>& firsts, std::vector<char>& done) {
+    // Each group's first case: on how many consoles it was held, and hung.
+    std::map<group_t, std::pair<std::size_t, std::size_t>> held_and_hung;
+    for (std::size_t k : firsts) {
+        auto& [held, hung] = held_and_hung[outcomes[k].dialogue->group];
+        ++held;
+        hung += outcomes[k].result.verdict == verdict_t::hung ? 1 : 0;
+    }
+    std::vector<std::size_t> rest;
+    for (std::size_t k = 0; k < outcomes.size(); ++k) {
+        if (std::find(firsts.begin(), firsts.end(), k) != firsts.end()) {
+            continue;
+        }
+        auto [held, hung] = held_and_hung[outcomes[k].dialogue->group];
+        if (hung == held) {
+            not_held(outcomes[k], "it hung in " + std::to_string(hung) + " cases before");
+            done[k] = 1;
+        } else {
+            rest.push_back(k);
+        }
+    }
+    return rest;
+}
+
 // Holds every case on every console, `jobs` at a time, the outcomes in case order. Each group's
 // first case is held first, on every console: where it hung on each, the group's other cases are
 // not held, since each would cost the whole wait again, and are told so; and so are those that a
@@ -118,70 +177,25 @@ std::vector<outcome_t> hold_all(const request_t& request, const std::vector<case
             outcomes.push_back({&each, console, {}, ""});
         }
     }
-    auto case_of = [&](std::size_t k) {
-        return static_cast<std::size_t>(outcomes[k].dialogue - cases.data());
-    };
     // Whether each was held to its end, as chars, which threads may write apart.
     std::vector<char> done(outcomes.size());
     auto hold = [&](std::size_t k) {
-        outcome_t& outcome = outcomes[k];
-        const expected_t& wanted = expected[case_of(k)];
-        record_t record = converse(*outcome.dialogue, wanted, settings, outcome.console);
-        outcome.result = result_of(record, judge(record, *outcome.dialogue, wanted, settings),
-                                   *outcome.dialogue, wanted, settings);
-        // Once told, a record keeps of the output no more than what the mistakes' models and the
-        // report read, all within dots's own output and a little past it: a program that writes
-        // a line without end would else have each case keep all of --max-output.
-        std::string& output = outcome.result.record.output;
-        if (!settings.whole_transcript) {
-            output.resize(std::min(output.size(), wanted.output.size() + of_use_past));
-            output.shrink_to_fit();
-        }
+        const expected_t& wanted =
+            expected[static_cast<std::size_t>(outcomes[k].dialogue - cases.data())];
+        outcomes[k].result = held_and_told(outcomes[k], wanted, settings);
         done[k] = signal_that_ended_the_run() == 0 ? 1 : 0;
     };
     int jobs = programs_within_the_file_limit(request.jobs);
-    std::map<group_t, const case_t*> first_case;
-    for (const case_t& each : cases) {
-        first_case.emplace(each.group, &each);
-    }
-    auto first_of_its_group = [&](std::size_t k) {
-        return first_case.at(outcomes[k].dialogue->group) == outcomes[k].dialogue;
-    };
     // Those first, at once: a program that cannot run at all is then told a few times at most,
     // not for each case.
-    std::vector<std::size_t> first;
-    for (std::size_t k = 0; k < outcomes.size(); ++k) {
-        if (first_of_its_group(k)) {
-            first.push_back(k);
-        }
-    }
-    hold_at_once(first, jobs, hold);
-    for (std::size_t k : first) {
+    std::vector<std::size_t> firsts = firsts_of_groups(outcomes);
+    hold_at_once(firsts, jobs, hold);
+    for (std::size_t k : firsts) {
         if (!outcomes[k].result.record.start_error.empty()) {
             return outcomes;
         }
     }
-    // Each group's first case: on how many consoles it was held, and hung.
-    std::map<group_t, std::pair<std::size_t, std::size_t>> firsts;
-    for (std::size_t k : first) {
-        auto& [held, hung] = firsts[outcomes[k].dialogue->group];
-        ++held;
-        hung += outcomes[k].result.verdict == verdict_t::hung ? 1 : 0;
-    }
-    std::vector<std::size_t> rest;
-    for (std::size_t k = 0; k < outcomes.size(); ++k) {
-        if (first_of_its_group(k)) {
-            continue;
-        }
-        auto [held, hung] = firsts[outcomes[k].dialogue->group];
-        if (hung == held) {
-            not_held(outcomes[k], "it hung in " + std::to_string(hung) + " cases before");
-            done[k] = 1;
-        } else {
-            rest.push_back(k);
-        }
-    }
-    hold_at_once(rest, jobs, hold);
+    hold_at_once(the_rest(outcomes, firsts, done), jobs, hold);
     if (int caught = signal_that_ended_the_run()) {
         for (std::size_t k = 0; k < outcomes.size(); ++k) {
             if (done[k] == 0) {

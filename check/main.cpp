@@ -2,7 +2,9 @@
 // exactly where it differs from dots.
 #include "cases.h"
 #include "child_process.h"
+#include "process_start.h"
 #include "run.h"
+#include "signals.h"
 
 #include <cerrno>
 #include <cstdlib>

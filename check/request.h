@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cases.h"
+#include "machine.h"
 #include "records.h"
 
 #include <string>

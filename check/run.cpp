@@ -4,7 +4,9 @@
 #include "conclusions.h"
 #include "files.h"
 #include "holding.h"
+#include "process_start.h"
 #include "report.h"
+#include "signals.h"
 #include "wording.h"
 
 #include <algorithm>

@@ -279,16 +279,23 @@ class shrinker_t {
 
     // The numbers at their least, many at once and then fewer; then each in a shorter form.
     void shorter_numbers() {
-        auto not_least = [&] {
-            std::vector<number_at_t> left;
-            for (const number_at_t& number : numbers()) {
-                if (best.dialogue.entries[number.entry].substr(number.start, number.size) !=
-                    number.least) {
-                    left.push_back(number);
-                }
+        numbers_at_least();
+        every_number_shorter();
+        each_number_shorter();
+    }
+
+    std::vector<number_at_t> not_least() const {
+        std::vector<number_at_t> left;
+        for (const number_at_t& number : numbers()) {
+            if (best.dialogue.entries[number.entry].substr(number.start, number.size) !=
+                number.least) {
+                left.push_back(number);
             }
-            return left;
-        };
+        }
+        return left;
+    }
+
+    void numbers_at_least() {
         // Those left, as each round of halves finds them.
         std::vector<number_at_t> left = not_least();
         auto at_least = [&](std::size_t from, std::size_t to, std::vector<entries_t>& into) {
@@ -307,11 +314,14 @@ class shrinker_t {
                 return left.size();
             },
             at_least);
-        // Every number at once in a shorter form of one kind, so that the dots that matter come
-        // nearer together as they stood, as one number at a time could not take them.
+    }
+
+    // Every number at once in a shorter form of one kind, so that the dots that matter come
+    // nearer together as they stood, as one number at a time could not take them.
+    void every_number_shorter() {
         auto each_shorter = [&](const std::function<std::string(const std::string&)>& form_of) {
             entries_t entries = best.dialogue.entries;
-            left = not_least();
+            std::vector<number_at_t> left = not_least();
             for (auto number = left.rbegin(); number != left.rend(); ++number) {
                 std::string form = form_of(
                     best.dialogue.entries[number->entry].substr(number->start, number->size));
@@ -333,6 +343,9 @@ class shrinker_t {
                 break;
             }
         }
+    }
+
+    void each_number_shorter() {
         while (best.runs < most_runs) {
             std::vector<entries_t> candidates;
             for (const number_at_t& number : not_least()) {

@@ -1,5 +1,7 @@
 #include "wording.h"
 
+#include "signals.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -441,6 +441,37 @@ long long whole_pixels_down(long long length) {
     return length / 100 * 100;
 }
 
+// Each axis's ticks at their places along the plot's edges, each with its number.
+void ticks_of(picture_layout_t& layout, const scale_t& scale, const frame_t& frame,
+              const std::vector<std::string>& across, const std::vector<std::string>& up) {
+    for (std::size_t k = 0; k < across.size(); ++k) {
+        long long at = layout.plot.left + scale.along(frame.across, static_cast<long long>(k));
+        layout.x_ticks.push_back({at, across[k], {at, layout.plot.bottom + x_tick_baseline}});
+    }
+    for (std::size_t k = 0; k < up.size(); ++k) {
+        long long at = layout.plot.bottom - scale.along(frame.up, static_cast<long long>(k));
+        layout.y_ticks.push_back({at, up[k], {layout.plot.left - y_tick_end, at}});
+    }
+}
+
+// The caption under the plot, its lines caption_line_height apart: the answer, then the others.
+// The picture is as wide as its widest line or the plot needs, with `right` beside the plot, and
+// a line's room below the last line's baseline.
+void caption_under(picture_layout_t& layout, const picture_t& picture, long long right) {
+    layout.caption = caption_of(picture, layout.labels_left_out);
+    layout.answer_font = answer_font;
+    layout.caption_font = caption_font;
+    point_t at = {caption_left, whole_pixels_down(layout.plot.bottom) + caption_first_baseline};
+    layout.width = whole_pixels_down(layout.plot.right) + right;
+    for (std::size_t k = 0; k < layout.caption.size(); ++k) {
+        layout.caption_at.push_back(at);
+        long long width = text_width(layout.caption[k], caption_font_of(layout, k));
+        layout.width = std::max(layout.width, whole_pixels_down(2 * caption_left + width + 99));
+        at.y += caption_line_height;
+    }
+    layout.height = at.y;
+}
+
 } // namespace
 
 picture_layout_t layout_of(const picture_t& picture) {
@@ -464,14 +495,7 @@ picture_layout_t layout_of(const picture_t& picture) {
     picture_layout_t layout;
     layout.plot = scale.plot_box();
     layout.tick_font = tick_font;
-    for (std::size_t k = 0; k < across.size(); ++k) {
-        long long at = layout.plot.left + scale.along(frame.across, static_cast<long long>(k));
-        layout.x_ticks.push_back({at, across[k], {at, layout.plot.bottom + x_tick_baseline}});
-    }
-    for (std::size_t k = 0; k < up.size(); ++k) {
-        long long at = layout.plot.bottom - scale.along(frame.up, static_cast<long long>(k));
-        layout.y_ticks.push_back({at, up[k], {layout.plot.left - y_tick_end, at}});
-    }
+    ticks_of(layout, scale, frame, across, up);
     point_t origin = scale.origin();
     layout.has_y_axis = frame.across.first <= 0 && 0 <= frame.across.first + frame.across.steps;
     layout.y_axis_at = origin.x;
@@ -495,21 +519,6 @@ picture_layout_t layout_of(const picture_t& picture) {
     layout.labels =
         labels_for(picture, layout.dots, layout.plot, layout.line, layout.labels_left_out);
     layout.description = description_of(picture);
-
-    // The caption under the plot, its lines caption_line_height apart: the answer, then the
-    // others. The picture is as wide as its widest line or the plot needs, and a line's room
-    // below the last line's baseline.
-    layout.caption = caption_of(picture, layout.labels_left_out);
-    layout.answer_font = answer_font;
-    layout.caption_font = caption_font;
-    point_t at = {caption_left, whole_pixels_down(layout.plot.bottom) + caption_first_baseline};
-    layout.width = whole_pixels_down(layout.plot.right) + right;
-    for (std::size_t k = 0; k < layout.caption.size(); ++k) {
-        layout.caption_at.push_back(at);
-        long long width = text_width(layout.caption[k], caption_font_of(layout, k));
-        layout.width = std::max(layout.width, whole_pixels_down(2 * caption_left + width + 99));
-        at.y += caption_line_height;
-    }
-    layout.height = at.y;
+    caption_under(layout, picture, right);
     return layout;
 }

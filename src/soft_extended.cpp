@@ -22,6 +22,32 @@ int leading_zeros(std::uint64_t x) {
     return zeros;
 }
 
+// A significand `bits` shifted down by `shift` (not below 0), as high * 2^64 + low; `sticky`
+// where bits fell off below low.
+struct aligned_t {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    bool sticky = false;
+};
+
+aligned_t aligned(std::uint64_t bits, int shift) {
+    aligned_t to;
+    if (shift == 0) {
+        to.high = bits;
+    } else if (shift < 64) {
+        to.high = bits >> shift;
+        to.low = bits << (64 - shift);
+    } else if (shift == 64) {
+        to.low = bits;
+    } else if (shift < 128) {
+        to.low = bits >> (shift - 64);
+        to.sticky = bits << (128 - shift) != 0;
+    } else {
+        to.sticky = true;
+    }
+    return to;
+}
+
 } // namespace
 
 soft_extended_t::soft_extended_t(float value) {
@@ -72,25 +98,8 @@ soft_extended_t soft_extended_t::sum(const soft_extended_t& a, const soft_extend
     const soft_extended_t& small = a_larger ? b : a;
     bool negative = a_larger ? a.sign : b_negative;
 
-    // The smaller significand aligned to the larger, as high * 2^64 + low with the larger at
-    // high; `sticky` when bits fell off below low.
-    int shift = large.power - small.power;
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    bool sticky = false;
-    if (shift == 0) {
-        high = small.bits;
-    } else if (shift < 64) {
-        high = small.bits >> shift;
-        low = small.bits << (64 - shift);
-    } else if (shift == 64) {
-        low = small.bits;
-    } else if (shift < 128) {
-        low = small.bits >> (shift - 64);
-        sticky = small.bits << (128 - shift) != 0;
-    } else {
-        sticky = true;
-    }
+    // The smaller significand aligned to the larger, which stands at high.
+    auto [high, low, sticky] = aligned(small.bits, large.power - small.power);
     int exponent = large.power - 64;
 
     if (a.sign == b_negative) {

@@ -6,8 +6,10 @@
 #include "child_process.h"
 #include "dialogue_text.h"
 #include "dots_process.h"
+#include "machine.h"
 #include "page_link.h"
 #include "scratch_folder.h"
+#include "signals.h"
 
 #include <algorithm>
 #include <csignal>

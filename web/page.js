@@ -25,11 +25,14 @@ const box = element("terminal");
 const transcript = element("transcript");
 const waiting = element("waiting");
 const picture = element("picture");
-const buttons = [element("end-input"), element("stop")];
+const endInputButton = element("end-input");
+const stopButton = element("stop");
+const copyLinkButton = element("copy-link");
+const decoder = new TextDecoder();
 
 // The terminal opens at the size that fits its box: fitting it after it has opened would draw it
 // all twice, as the page loads.
-const size = fitting();
+const size = sizeToFit();
 const terminal = new Terminal({
     cols: size.columns,
     rows: size.rows,
@@ -54,37 +57,41 @@ let changedFrom = 0;
 let entries = [];
 let toType = [];
 const tty =
-    new Tty((text) => terminal.write(text, follow), (text, key) => entries.push({text, key}));
-const version = element("version");
+    new Tty((text) => terminal.write(text, toTranscript), (text, key) => entries.push({text, key}));
+// The keyboard, once the terminal has its text area.
+let keyboard = null;
 // What Enter does when no run is going on: start the next one.
 let startNext = null;
 
-element("not-started").remove();
-terminal.open(box);
-// The transcript tells assistive technology what the screen shows, whose rows xterm.js hides.
-terminal.textarea.setAttribute("aria-label", "The dialogue's input");
-const keyboard = new Keyboard(terminal.textarea, typed, () => tty.typedLine());
-buttons[0].addEventListener("click", () => typed(END_OF_FILE));
-buttons[1].addEventListener("click", () => typed(INTERRUPT));
-element("copy-link").addEventListener("click", copyLink);
-// A run's link opened where the page already is changes only the fragment, which loads nothing.
-window.addEventListener("hashchange", () => {
-    if (Object.keys(entriesOf(location.hash.slice(1))).length > 0) {
-        location.reload();
+// The terminal in its box, and the controls and the window's changes wired to it.
+function openPage() {
+    element("not-started").remove();
+    terminal.open(box);
+    // The transcript tells assistive technology what the screen shows, whose rows xterm.js hides.
+    terminal.textarea.setAttribute("aria-label", "The dialogue's input");
+    keyboard = new Keyboard(terminal.textarea, typed, () => tty.typedLine());
+    box.dataset.columns = String(terminal.cols);
+    endInputButton.addEventListener("click", () => typed(END_OF_FILE));
+    stopButton.addEventListener("click", () => typed(INTERRUPT));
+    copyLinkButton.addEventListener("click", copyLink);
+    // A run's link opened where the page already is changes only the fragment, which loads
+    // nothing.
+    window.addEventListener("hashchange", () => {
+        if (Object.keys(entriesOf(location.hash.slice(1))).length > 0) {
+            location.reload();
+        }
+    });
+    window.addEventListener("resize", refit);
+    window.visualViewport?.addEventListener("resize", keepCursorInView);
+    window.visualViewport?.addEventListener("scroll", keepCursorInView);
+    terminal.textarea.addEventListener("focus", keepCursorInView);
+    // Offline once opened, from a web server: the service worker keeps the site's files. It is
+    // registered once the page has loaded, since its first install fetches them all again.
+    if (location.protocol.startsWith("http") && "serviceWorker" in navigator) {
+        window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(
+                                            (error) => console.error(error)));
     }
-});
-// Offline once opened, from a web server: the service worker keeps the site's files. It is
-// registered once the page has loaded, since its first install fetches them all again.
-if (location.protocol.startsWith("http") && "serviceWorker" in navigator) {
-    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(
-                                        (error) => console.error(error)));
 }
-box.dataset.columns = String(terminal.cols);
-window.addEventListener("resize", fit);
-window.visualViewport?.addEventListener("resize", keepCursorInView);
-window.visualViewport?.addEventListener("scroll", keepCursorInView);
-terminal.textarea.addEventListener("focus", keepCursorInView);
-terminal.focus();
 
 function typed(keys) {
     if (startNext === null) {
@@ -116,18 +123,17 @@ async function openLink() {
     } else if (linked.cut) {
         const told = `This link is cut short (${linked.cut.has} of ${
             linked.cut.of ?? "its"} characters): nothing was run.`;
-        terminal.write(`\x1b[31m${told}\x1b[0m\r\n\x1b[90mPress Enter to run dots.\x1b[0m`, follow);
+        terminal.write(`\x1b[31m${told}\x1b[0m\r\n\x1b[90mPress Enter to run dots.\x1b[0m`,
+                       toTranscript);
         announce(`${told} Press Enter to run dots.`);
-        await new Promise((resolve) => (startNext = resolve));
-        startNext = null;
-        terminal.write("\r\n\r\n", follow);
+        await untilEnter();
     }
 }
 
-async function main() {
-    let program;
+// The program compiled, or, where it cannot be, why told on the terminal.
+async function compiledProgram() {
     try {
-        program = await WebAssembly.compile(await programBytes());
+        return await WebAssembly.compile(await programBytes());
     } catch (error) {
         // A browser that runs the site's scripts from the disk still fetches nothing there.
         const instead =
@@ -135,46 +141,61 @@ async function main() {
                 ? "From the disk, open dots.html instead, the whole page in one file.\r\n"
                 : "";
         terminal.write(`\x1b[31mdots could not be loaded: ${error.message}\x1b[0m\r\n${instead}`,
-                       follow);
+                       toTranscript);
         throw error;
     }
+}
+
+// Until Enter is pressed, with no run going on.
+async function untilEnter() {
+    await new Promise((resolve) => (startNext = resolve));
+    startNext = null;
+    terminal.write("\r\n\r\n", toTranscript);
+}
+
+// One run of dots on the terminal, and how it ended.
+async function runOnce(program) {
+    showPicture(null);
+    entries = [];
+    // What "Copy link" said was of the run before.
+    element("link-status").textContent = "";
+    endInputButton.disabled = stopButton.disabled = false;
+    let status;
+    try {
+        status = `with status ${await run(program, ["--plot", PICTURE], runDevice)}`;
+    } catch (error) {
+        status = `with an error: ${error.message}`;
+        // Tell the browser too: this is a fault of the page or the program, not of the dialogue.
+        console.error(error);
+    }
+    waiting.textContent = "";
+    endInputButton.disabled = stopButton.disabled = true;
+    const newLine = tty.atLineStart() ? "" : "\r\n";
+    const told = `dots exited ${status}`;
+    terminal.write(`${newLine}\x1b[90m${told}\r\nPress Enter to run it again.\x1b[0m`,
+                   toTranscript);
+    announce(`${told}. Press Enter to run it again.`);
+}
+
+async function main() {
+    openPage();
+    terminal.focus();
+    const program = await compiledProgram();
     // Disabled in the page as it comes, until there is a program to run.
-    element("copy-link").disabled = false;
-    versionOf(program).then((text) => (version.textContent = `This is ${text}.`));
+    copyLinkButton.disabled = false;
+    versionOf(program).then((text) => (element("version").textContent = `This is ${text}.`));
     await openLink();
     for (;;) {
-        showPicture(null);
-        entries = [];
-        // What "Copy link" said was of the run before.
-        element("link-status").textContent = "";
-        buttons.forEach((button) => (button.disabled = false));
-        let status;
-        try {
-            status = `with status ${await run(program, ["--plot", PICTURE], onTerminal)}`;
-        } catch (error) {
-            status = `with an error: ${error.message}`;
-            // Tell the browser too: this is a fault of the page or the program, not of the
-            // dialogue.
-            console.error(error);
-        }
-        waiting.textContent = "";
-        buttons.forEach((button) => (button.disabled = true));
-        const newLine = tty.atLineStart() ? "" : "\r\n";
-        const told = `dots exited ${status}`;
-        terminal.write(`${newLine}\x1b[90m${told}\r\nPress Enter to run it again.\x1b[0m`, follow);
-        announce(`${told}. Press Enter to run it again.`);
-        await new Promise((resolve) => (startNext = resolve));
-        startNext = null;
-        terminal.write("\r\n\r\n", follow);
+        await runOnce(program);
+        await untilEnter();
         tty.reset();
         keyboard.sync();
     }
 }
 
-// Standard output and standard error both go to the terminal, as on a console; the picture's file
-// goes beside it.
-const decoder = new TextDecoder();
-const onTerminal = {
+// What a run reads and writes: standard output and standard error both go to the terminal, as on
+// a console; the picture's file goes beside it.
+const runDevice = {
     // An entry of a link's is typed when the program waits for one, after its prompt, as if typed.
     read: (size) => {
         if (!tty.pending() && toType.length > 0) {
@@ -216,14 +237,16 @@ function showPicture(bytes) {
     }
     element("save-picture").href = `data:image/svg+xml;base64,${btoa(text)}`;
     URL.revokeObjectURL(frame.href);
-    frame.href = URL.createObjectURL(alone(bytes));
+    frame.href = URL.createObjectURL(pictureAlone(bytes));
     picture.hidden = false;
-    showAnswer();
+    // The answer and the picture in view, once the terminal has what it was given and the page
+    // has been laid out (showAnswer).
+    terminal.write("", () => requestAnimationFrame(showAnswer));
 }
 
 // The picture alone, at its own size, in a page that a phone can zoom and scroll: opened from the
 // page's picture, which a narrow screen shows small.
-function alone(bytes) {
+function pictureAlone(bytes) {
     const head = "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">" +
                  "<meta name=\"viewport\" content=\"width=device-width\">" +
                  "<title>dots: the picture of a run</title>" +
@@ -236,10 +259,6 @@ function alone(bytes) {
 // under it. The picture's file is closed once the answer is written, but the terminal takes what
 // it is given a moment later: the line is looked for once it has, and the page has been laid out.
 function showAnswer() {
-    terminal.write("", () => requestAnimationFrame(scrollToAnswer));
-}
-
-function scrollToAnswer() {
     const view = window.visualViewport ?? {offsetTop: 0, height: window.innerHeight};
     const buffer = terminal.buffer.active;
     const answer = rowAt(Math.max(0, buffer.cursorY - (buffer.cursorX === 0 ? 1 : 0)));
@@ -288,7 +307,7 @@ function announce(text) {
 }
 
 // The transcript follows the buffer, line by line, from the first line a write may have changed.
-function follow() {
+function toTranscript() {
     const buffer = terminal.buffer.active;
     const lines = transcript.children;
     // A full buffer drops its first lines as it scrolls, and moves every other one up.
@@ -314,7 +333,7 @@ function follow() {
 // cursor is on is scrolled into it while the terminal is being typed into.
 function keepCursorInView() {
     const view = window.visualViewport;
-    const row = cursorRow();
+    const row = rowAt(terminal.buffer.active.cursorY);
     if (!view || !row || document.activeElement !== terminal.textarea) {
         return;
     }
@@ -324,11 +343,6 @@ function keepCursorInView() {
     if (below > 0 || above > 0) {
         window.scrollBy(0, below > 0 ? below + 8 : -above - 8);
     }
-}
-
-// The row of the terminal's screen that the cursor is on.
-function cursorRow() {
-    return rowAt(terminal.buffer.active.cursorY);
 }
 
 // The row of the terminal's screen for line `y` of what the screen shows at the buffer's end.
@@ -367,7 +381,7 @@ function cellOf(fontSize) {
 // rows as its height takes: the box has its size from the page's style, so that nothing around
 // it moves, and it never grows wider than the page. Where the box is narrow, as on a phone, the
 // font is made smaller, so that the dialogue's longest lines still fit on one line of the screen.
-function fitting() {
+function sizeToFit() {
     const style = getComputedStyle(box);
     const across = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     const up = box.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
@@ -382,8 +396,8 @@ function fitting() {
     };
 }
 
-function fit() {
-    const {fontSize, columns, rows} = fitting();
+function refit() {
+    const {fontSize, columns, rows} = sizeToFit();
     if (fontSize !== terminal.options.fontSize) {
         terminal.options.fontSize = fontSize;
     }
@@ -391,7 +405,7 @@ function fit() {
         // Lines longer than the new width wrap anew: the transcript follows them all.
         terminal.resize(columns, rows);
         changedFrom = 0;
-        follow();
+        toTranscript();
     }
     box.dataset.columns = String(columns);
 }

@@ -28,8 +28,11 @@ box_plan_t box_plan_of(const request_t& request) {
             plan.hidden.push_back(std::filesystem::absolute(file, unknown).parent_path().string());
         }
     }
-    if (!request.save.empty()) {
-        plan.hidden.push_back(std::filesystem::absolute(request.save, unknown).string());
+    // A class's folder too, where its submissions are: each program sees its own files alone.
+    for (const std::string& folder : {request.save, request.class_folder}) {
+        if (!folder.empty()) {
+            plan.hidden.push_back(std::filesystem::absolute(folder, unknown).string());
+        }
     }
     return plan;
 }

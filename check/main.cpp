@@ -2,6 +2,7 @@
 // exactly where it differs from dots.
 #include "cases.h"
 #include "child_process.h"
+#include "class_run.h"
 #include "process_start.h"
 #include "run.h"
 #include "signals.h"
@@ -251,6 +252,12 @@ constexpr option_t options[] = {
          request.visibility = value;
      }},
     {"--page", true, [](request_t& request, const std::string& value) { request.page = value; }},
+    {"--class", true,
+     [](request_t& request, const std::string& value) { request.class_folder = value; }},
+    {"--only", true, [](request_t& request, const std::string& value) { request.only = value; }},
+    {"--merge", false, [](request_t& request, const std::string&) { request.merge = true; }},
+    {"--languages", true,
+     [](request_t& request, const std::string& value) { request.languages = value; }},
 };
 
 // Options first, as the tools that start another program read theirs: the first argument that is
@@ -299,6 +306,19 @@ request_t read_arguments(int argc, char* argv[]) {
     for (; i < argc; ++i) {
         request.program.emplace_back(argv[i]);
     }
+    if (request.class_folder.empty() && (!request.only.empty() || request.merge)) {
+        refuse(std::string("option '") + (request.merge ? "--merge" : "--only") +
+               "' grades a class: --class DIR names it");
+    }
+    if (!request.class_folder.empty() && !request.program.empty()) {
+        refuse("--class DIR finds each submission's program: no PROGRAM is given with it");
+    }
+    if (!request.class_folder.empty() &&
+        (request.list || !request.save.empty() || one_case(request) || !request.summary.empty() ||
+         !request.junit.empty() || !request.gradescope.empty())) {
+        refuse("--class DIR writes each folder's report and the class's table: not with --list, "
+               "--save, --case, --entry, --summary, --junit or --gradescope");
+    }
     return request;
 }
 
@@ -310,7 +330,8 @@ int main(int argc, char* argv[]) {
         run_limited_to(static_cast<int>(std::strtol(argv[2], nullptr, 10)), argv + 4);
     }
     end_programs_on_signals();
-    int status = run_checks(read_arguments(argc, argv));
+    request_t request = read_arguments(argc, argv);
+    int status = request.class_folder.empty() ? run_checks(request) : grade_class(request);
     end_as_signalled();
     return status;
 }

@@ -273,3 +273,16 @@ std::string failure_in_full(const failure_t& failure) {
     return in_full(failure.dialogue->name, failure.dialogue->group, failure.consoles,
                    failure.lines);
 }
+
+// A field of a CSV row: in double quotes, each of its own doubled, where it holds a comma, a
+// quote or a line end.
+std::string csv_field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return quoted + "\"";
+}

@@ -77,3 +77,7 @@ const failure_t* smallest_failure(const std::vector<failure_t>& failures, group_
 
 // A failure in full, under its case's name.
 std::string failure_in_full(const failure_t& failure);
+
+// A field of a CSV row: in double quotes, each of its own doubled, where it holds a comma, a
+// quote or a line end.
+std::string csv_field(const std::string& text);

@@ -44,6 +44,13 @@ struct request_t {
     bool box = true;
     long long disk = 64LL << 20;
     settings_t settings;
+    // --class DIR: every folder directly under DIR a submission; --only NAME grades that one
+    // alone, and --merge makes the class's table and page of what the folders hold. A
+    // teacher's table of languages adds to the usual one (--languages FILE).
+    std::string class_folder;
+    std::string only;
+    bool merge = false;
+    std::string languages;
 };
 
 // Whether one case is asked for, by its name or by its entries, to be read whole.

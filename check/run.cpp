@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "case_choice.h"
+#include "class_results.h"
 #include "conclusions.h"
 #include "files.h"
 #include "holding.h"
@@ -66,7 +67,7 @@ report_files_t report_files(const request_t& request, const run_t& run,
 
 } // namespace
 
-int run_checks(const request_t& request) {
+int run_checks(const request_t& request, submission_t* graded) {
     auto started = clock::now();
     std::vector<case_t> cases = chosen_cases(request);
     if (!request.only_case.empty() && cases.empty()) {
@@ -92,7 +93,13 @@ int run_checks(const request_t& request) {
         return 2;
     }
     run_t run = conclusions_of(boxed, cases, expected, outcomes, end_what_programs_left());
-    std::cout << (request.tap ? tap_report(run, outcomes) : human_report(run, outcomes));
+    if (graded != nullptr) {
+        graded->report = human_report(run, outcomes);
+        find_results(run, outcomes, std::chrono::duration<double>(clock::now() - started).count(),
+                     *graded);
+    } else {
+        std::cout << (request.tap ? tap_report(run, outcomes) : human_report(run, outcomes));
+    }
     bool written = write_report_files(request, report_files(request, run, outcomes, started));
     if (!std::cout.flush() || !written) {
         return 2;

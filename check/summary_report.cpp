@@ -11,23 +11,6 @@
 #include <iterator>
 #include <utility>
 
-namespace {
-
-// A field of a CSV row: in double quotes, each of its own doubled, where it holds a comma, a
-// quote or a line end.
-std::string csv_field(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (char c : text) {
-        quoted += c == '"' ? "\"\"" : std::string(1, c);
-    }
-    return quoted + "\"";
-}
-
-} // namespace
-
 std::string summary_header() {
     std::string header = "program,seed,passed,failed";
     for (group_t group : all_groups) {

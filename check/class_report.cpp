@@ -143,6 +143,63 @@ const char* page_style =
     "code{white-space:pre-wrap;overflow-wrap:anywhere}"
     "a{color:#0b5cad}";
 
+// The submissions that fail alike, each set together, with their smallest dialogues.
+std::string failing_alike(const std::vector<submission_t>& submissions,
+                          const std::vector<std::string>& alike) {
+    std::string page;
+    std::map<std::string, std::vector<std::size_t>> together;
+    for (std::size_t k = 0; k < submissions.size(); ++k) {
+        if (!alike[k].empty()) {
+            together[alike[k]].push_back(k);
+        }
+    }
+    page += "<h2>Failing alike</h2>\n";
+    if (together.empty()) {
+        page += "<p>No two submissions fail the same way where no mistake names them.</p>\n";
+    }
+    for (std::size_t value = 1; value <= together.size(); ++value) {
+        const std::vector<std::size_t>& members = together[std::to_string(value)];
+        const submission_t& first = submissions[members.front()];
+        page += "<section>\n<h3>alike " + std::to_string(value) + ": " +
+                std::to_string(members.size()) + " submissions fail this way</h3>\n<p>";
+        for (std::size_t k : members) {
+            page += (k == members.front() ? "" : ", ") + html(submissions[k].name);
+        }
+        page += "</p>\n<ul>\n";
+        for (std::size_t s = 0; s < first.smallest.size(); ++s) {
+            std::string link = s < first.links.size() ? first.links[s] : "";
+            page += "<li><code>" + html(first.smallest[s]) + "</code>" +
+                    (link.empty() ? "" : " <a href=\"" + html(link) + "\">in the page</a>") +
+                    "</li>\n";
+        }
+        page += "</ul>\n</section>\n";
+    }
+    return page;
+}
+
+// A row a submission, its name linking its report.
+std::string each_submission(const std::vector<submission_t>& submissions,
+                            const std::vector<std::string>& alike) {
+    std::string page;
+    page += "<h2>Each submission</h2>\n<table>\n<thead><tr><th>Submission</th><th>Passed</th>"
+            "<th>Failed</th><th>Mistakes</th><th>Alike</th><th>Seconds</th></tr></thead>\n"
+            "<tbody>\n";
+    for (std::size_t k = 0; k < submissions.size(); ++k) {
+        const submission_t& each = submissions[k];
+        std::string report = link_part(each.name) + "/dots-check/report.txt";
+        page += "<tr><td><a href=\"" + html(report) + "\">" + html(each.name) + "</a></td>";
+        if (each.not_graded.empty()) {
+            page += "<td>" + std::to_string(each.passed) + "</td><td>" +
+                    std::to_string(each.failed) + "</td><td>" + html(joined(each.mistakes)) +
+                    "</td><td>" + alike[k] + "</td><td>" + seconds_of(each.seconds) + "</td>";
+        } else {
+            page += "<td colspan=\"5\">not graded: " + html(each.not_graded) + "</td>";
+        }
+        page += "</tr>\n";
+    }
+    return page + "</tbody>\n</table>\n";
+}
+
 } // namespace
 
 std::vector<std::string> alike_values(const std::vector<submission_t>& submissions) {
@@ -208,48 +265,6 @@ std::string class_page(const std::vector<submission_t>& submissions, const std::
             bars("Each group's share of submissions that pass it", group_pass_rates(submissions),
                  100, "%");
     std::vector<std::string> alike = alike_values(submissions);
-    std::map<std::string, std::vector<std::size_t>> together;
-    for (std::size_t k = 0; k < submissions.size(); ++k) {
-        if (!alike[k].empty()) {
-            together[alike[k]].push_back(k);
-        }
-    }
-    page += "<h2>Failing alike</h2>\n";
-    if (together.empty()) {
-        page += "<p>No two submissions fail the same way where no mistake names them.</p>\n";
-    }
-    for (std::size_t value = 1; value <= together.size(); ++value) {
-        const std::vector<std::size_t>& members = together[std::to_string(value)];
-        const submission_t& first = submissions[members.front()];
-        page += "<section>\n<h3>alike " + std::to_string(value) + ": " +
-                std::to_string(members.size()) + " submissions fail this way</h3>\n<p>";
-        for (std::size_t k : members) {
-            page += (k == members.front() ? "" : ", ") + html(submissions[k].name);
-        }
-        page += "</p>\n<ul>\n";
-        for (std::size_t s = 0; s < first.smallest.size(); ++s) {
-            std::string link = s < first.links.size() ? first.links[s] : "";
-            page += "<li><code>" + html(first.smallest[s]) + "</code>" +
-                    (link.empty() ? "" : " <a href=\"" + html(link) + "\">in the page</a>") +
-                    "</li>\n";
-        }
-        page += "</ul>\n</section>\n";
-    }
-    page += "<h2>Each submission</h2>\n<table>\n<thead><tr><th>Submission</th><th>Passed</th>"
-            "<th>Failed</th><th>Mistakes</th><th>Alike</th><th>Seconds</th></tr></thead>\n"
-            "<tbody>\n";
-    for (std::size_t k = 0; k < submissions.size(); ++k) {
-        const submission_t& each = submissions[k];
-        std::string report = link_part(each.name) + "/dots-check/report.txt";
-        page += "<tr><td><a href=\"" + html(report) + "\">" + html(each.name) + "</a></td>";
-        if (each.not_graded.empty()) {
-            page += "<td>" + std::to_string(each.passed) + "</td><td>" +
-                    std::to_string(each.failed) + "</td><td>" + html(joined(each.mistakes)) +
-                    "</td><td>" + alike[k] + "</td><td>" + seconds_of(each.seconds) + "</td>";
-        } else {
-            page += "<td colspan=\"5\">not graded: " + html(each.not_graded) + "</td>";
-        }
-        page += "</tr>\n";
-    }
-    return page + "</tbody>\n</table>\n</main>\n</body>\n</html>\n";
+    page += failing_alike(submissions, alike) + each_submission(submissions, alike);
+    return page + "</main>\n</body>\n</html>\n";
 }

@@ -261,18 +261,61 @@ bool grade(const request_t& request, std::vector<entrant_t*>& fresh) {
     return written;
 }
 
+// The usual table of languages, with the teacher's rows where --languages names them; false,
+// having said why, where that file is not such a table.
+bool languages_of(const request_t& request, std::vector<language_t>& languages) {
+    languages = usual_languages();
+    if (request.languages.empty()) {
+        return true;
+    }
+    std::string text;
+    std::string why;
+    if (!read_file(request.languages, text) || !languages_from(text, languages, why)) {
+        std::cerr << "dots-check: cannot read the languages of '" << request.languages << "'"
+                  << (why.empty() ? "" : ": not a row: " + why) << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The submissions to grade afresh: those asked for whose results are not as they would be. The
+// others take what their folders hold: a merge takes what each task graded, as it graded it.
+std::vector<entrant_t*> to_grade(const request_t& request, std::vector<entrant_t>& entrants) {
+    std::vector<entrant_t*> fresh;
+    for (entrant_t& entrant : entrants) {
+        bool chosen = request.only.empty() || entrant.submission.name == request.only;
+        if (request.merge || !chosen || !entrant.fresh) {
+            entrant.submission = entrant.has_results ? entrant.kept : entrant.submission;
+            entrant.submission.not_graded =
+                entrant.has_results ? entrant.submission.not_graded : "not graded yet";
+            continue;
+        }
+        if (entrant.language == nullptr) {
+            entrant.submission.not_graded = "no program: none of its files is one the table names";
+            entrant.submission.report =
+                entrant.submission.name + ": " + entrant.submission.not_graded + "\n";
+        }
+        fresh.push_back(&entrant);
+    }
+    return fresh;
+}
+
+// The class's table and page, titled by its folder's name.
+bool write_class(const fs::path& folder, const std::vector<submission_t>& submissions) {
+    fs::path whole = fs::absolute(folder).lexically_normal();
+    std::string title =
+        "dots-check: " +
+        (whole.has_filename() ? whole.filename() : whole.parent_path().filename()).string();
+    bool table = write_file(folder / "class.csv", class_table(submissions));
+    return write_file(folder / "class.html", class_page(submissions, title)) && table;
+}
+
 } // namespace
 
 int grade_class(const request_t& request) {
-    std::vector<language_t> languages = usual_languages();
-    if (!request.languages.empty()) {
-        std::string text;
-        std::string why;
-        if (!read_file(request.languages, text) || !languages_from(text, languages, why)) {
-            std::cerr << "dots-check: cannot read the languages of '" << request.languages << "'"
-                      << (why.empty() ? "" : ": not a row: " + why) << "\n";
-            return 2;
-        }
+    std::vector<language_t> languages;
+    if (!languages_of(request, languages)) {
+        return 2;
     }
     std::error_code failed;
     std::vector<std::string> names = submission_names(request.class_folder, failed);
@@ -290,23 +333,7 @@ int grade_class(const request_t& request) {
     std::vector<entrant_t> entrants;
     entrants_of(request, languages, names, entrants);
     // Each one's place stays put from here: the grading holds pointers to them.
-    std::vector<entrant_t*> fresh;
-    for (entrant_t& entrant : entrants) {
-        bool chosen = request.only.empty() || entrant.submission.name == request.only;
-        if (request.merge || !chosen || !entrant.fresh) {
-            // As the folder holds it: a merge takes what each task graded, as it graded it.
-            entrant.submission = entrant.has_results ? entrant.kept : entrant.submission;
-            entrant.submission.not_graded =
-                entrant.has_results ? entrant.submission.not_graded : "not graded yet";
-            continue;
-        }
-        if (entrant.language == nullptr) {
-            entrant.submission.not_graded = "no program: none of its files is one the table names";
-            entrant.submission.report =
-                entrant.submission.name + ": " + entrant.submission.not_graded + "\n";
-        }
-        fresh.push_back(&entrant);
-    }
+    std::vector<entrant_t*> fresh = to_grade(request, entrants);
     bool written = grade(request, fresh);
     std::vector<submission_t> submissions;
     bool all_passed = true;
@@ -318,13 +345,7 @@ int grade_class(const request_t& request) {
             (!chosen || (entrant.submission.not_graded.empty() && entrant.submission.failed == 0));
     }
     if (request.only.empty()) {
-        fs::path folder = request.class_folder;
-        fs::path whole = fs::absolute(folder).lexically_normal();
-        std::string title =
-            "dots-check: " +
-            (whole.has_filename() ? whole.filename() : whole.parent_path().filename()).string();
-        written = write_file(folder / "class.csv", class_table(submissions)) &&
-                  write_file(folder / "class.html", class_page(submissions, title)) && written;
+        written = write_class(request.class_folder, submissions) && written;
     }
     if (!written) {
         return 2;

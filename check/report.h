@@ -46,6 +46,6 @@ std::string gradescope_report(const run_t& run, const std::vector<outcome_t>& ou
 std::string summary_header();
 std::string summary_row(const run_t& run, const std::vector<outcome_t>& outcomes, double seconds);
 
-// The line that names the run: "dots-check 1.8.0: ./a.out against dots, seed 1, over pipes and
+// The line that names the run: "dots-check 1.9.0: ./a.out against dots, seed 1, over pipes and
 // on a terminal", and ", without a box (WHY)" where it ran without one.
 std::string heading(const run_t& run);

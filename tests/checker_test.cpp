@@ -590,6 +590,25 @@ const refused_row refusals[] = {
      {"--visibility", "tomorrow", DOTS_PATH},
      "dots-check: option '--visibility' takes hidden, after_due_date or after_published, not "
      "'tomorrow'\nTry 'dots-check --help' for more information.\n"},
+    {"only_without_a_class",
+     {"--only", "alice", DOTS_PATH},
+     "dots-check: option '--only' grades a class: --class DIR names it\n"
+     "Try 'dots-check --help' for more information.\n"},
+    {"class_with_a_program",
+     {"--class", "/tmp", DOTS_PATH},
+     "dots-check: --class DIR finds each submission's program: no PROGRAM is given with it\n"
+     "Try 'dots-check --help' for more information.\n"},
+    {"class_with_one_case",
+     {"--class", "/tmp", "--case", "work_1_count_0"},
+     "dots-check: --class DIR writes each folder's report and the class's table: not with "
+     "--list, --save, --case, --entry, --summary, --junit or --gradescope\n"
+     "Try 'dots-check --help' for more information.\n"},
+    {"class_in_no_folder",
+     {"--class", "/nonexistent/class"},
+     "dots-check: cannot read the class '/nonexistent/class': No such file or directory\n"},
+    {"only_of_no_submission",
+     {"--class", DOTS_SOURCE_DIR, "--only", "no such folder"},
+     "dots-check: no submission 'no such folder' in '" DOTS_SOURCE_DIR "'\n"},
     {"summary_in_no_folder",
      {"--summary", "/nonexistent/class.csv", DOTS_PATH},
      "dots-check: cannot write '/nonexistent/class.csv': No such file or directory\n"},

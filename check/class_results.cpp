@@ -71,14 +71,7 @@ void find_results(const run_t& run, const std::vector<outcome_t>& outcomes, doub
                                          : std::to_string(passed) + " of " + std::to_string(total));
         // The group's smallest failure: the one shrunk, or else the failing case with least to
         // type, as the report shows it first.
-        const outcome_t* least = nullptr;
-        for (const outcome_t& outcome : outcomes) {
-            if (outcome.dialogue->group == group && outcome.result.verdict != verdict_t::pass &&
-                (least == nullptr ||
-                 characters_to_type(*outcome.dialogue) < characters_to_type(*least->dialogue))) {
-                least = &outcome;
-            }
-        }
+        const outcome_t* least = smallest_failure(outcomes, group);
         if (least == nullptr) {
             continue;
         }

@@ -52,14 +52,7 @@ std::string verdict_options(const request_t& request) {
 std::vector<const outcome_t*> smallest_failures(const std::vector<outcome_t>& outcomes) {
     std::vector<const outcome_t*> smallest;
     for (group_t group : all_groups) {
-        const outcome_t* least = nullptr;
-        for (const outcome_t& outcome : outcomes) {
-            if (outcome.dialogue->group == group && outcome.result.verdict != verdict_t::pass &&
-                (least == nullptr ||
-                 characters_to_type(*outcome.dialogue) < characters_to_type(*least->dialogue))) {
-                least = &outcome;
-            }
-        }
+        const outcome_t* least = smallest_failure(outcomes, group);
         const record_t* record = least == nullptr ? nullptr : &least->result.record;
         if (record != nullptr && record->held && record->hang == hang_t::none &&
             !record->waited_out) {

@@ -286,3 +286,15 @@ std::string csv_field(const std::string& text) {
     }
     return quoted + "\"";
 }
+
+const outcome_t* smallest_failure(const std::vector<outcome_t>& outcomes, group_t group) {
+    const outcome_t* least = nullptr;
+    for (const outcome_t& outcome : outcomes) {
+        if (outcome.dialogue->group == group && outcome.result.verdict != verdict_t::pass &&
+            (least == nullptr ||
+             characters_to_type(*outcome.dialogue) < characters_to_type(*least->dialogue))) {
+            least = &outcome;
+        }
+    }
+    return least;
+}

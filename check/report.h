@@ -14,6 +14,10 @@
 // How much there is to type of a case: a group's failure shown first is the one with least.
 std::size_t characters_to_type(const case_t& dialogue);
 
+// A group's failure with the least to type, the one its report shows first; null where the group
+// has none.
+const outcome_t* smallest_failure(const std::vector<outcome_t>& outcomes, group_t group);
+
 // The program and its arguments as a report writes them, each byte outside printable ASCII as
 // \xhh.
 std::string command_of(const std::vector<std::string>& program);

@@ -1,6 +1,7 @@
 #include "class_results.h"
 
 #include "mistakes.h"
+#include "page_link.h"
 #include "report.h"
 #include "report_parts.h"
 #include "verdict.h"
@@ -51,7 +52,7 @@ std::string digest_of(const std::string& text) {
 }
 
 void find_results(const run_t& run, const std::vector<outcome_t>& outcomes, double seconds,
-                  submission_t& into) {
+                  const std::string& page, submission_t& into) {
     into.passed = 0;
     into.failed = 0;
     std::string verdicts;
@@ -80,7 +81,9 @@ void find_results(const run_t& run, const std::vector<outcome_t>& outcomes, doub
             smallest = shrunk.group == group ? &shrunk.found : smallest;
         }
         into.smallest.push_back(std::string(name_of(group)) + ": " + entries_shown(*smallest));
-        into.links.push_back(least->link);
+        into.links.push_back(page.empty()
+                                 ? std::string()
+                                 : page_link(page, smallest->entries, smallest->input_ends));
     }
     into.mistakes.clear();
     for (const mistake_t* mistake : run.mistakes) {

@@ -38,9 +38,10 @@ struct submission_t {
 // files, apart, and the same on every machine.
 std::string digest_of(const std::string& text);
 
-// What a run of one program found, for its submission.
+// What a run of one program found, for its submission; each smallest dialogue with its link to
+// the page at `page`, where that is given.
 void find_results(const run_t& run, const std::vector<outcome_t>& outcomes, double seconds,
-                  submission_t& into);
+                  const std::string& page, submission_t& into);
 
 // The results as their file holds them, a field a line, and read back: false where the text is
 // not such a file.

@@ -139,7 +139,7 @@ bool built(const language_t& language, const fs::path& build, std::string& messa
 void build(entrant_t& entrant) {
     submission_t& submission = entrant.submission;
     fs::path own = entrant.folder / own_folder;
-    fs::path build = own / "build";
+    fs::path build = own / "program";
     std::error_code failed;
     fs::remove_all(build, failed);
     fs::create_directories(build, failed);
@@ -171,7 +171,7 @@ void build(entrant_t& entrant) {
 // The run's command, each word that names what the build folder holds made absolute, as the
 // program starts in a folder of its own.
 std::vector<std::string> program_of(const entrant_t& entrant) {
-    fs::path build = fs::absolute(entrant.folder / own_folder / "build");
+    fs::path build = fs::absolute(entrant.folder / own_folder / "program");
     std::vector<std::string> program;
     for (const std::string& word : entrant.language->run) {
         std::error_code unknown;

@@ -96,7 +96,7 @@ int run_checks(const request_t& request, submission_t* graded) {
     if (graded != nullptr) {
         graded->report = human_report(run, outcomes);
         find_results(run, outcomes, std::chrono::duration<double>(clock::now() - started).count(),
-                     *graded);
+                     request.page, *graded);
     } else {
         std::cout << (request.tap ? tap_report(run, outcomes) : human_report(run, outcomes));
     }

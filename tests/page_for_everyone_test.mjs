@@ -237,6 +237,30 @@ for (const [name, viewport] of [["a desktop", DESKTOP], ["a phone", PHONE]]) {
     });
 }
 
+// As many rows as the terminal's box holds: what is under the last row is less than a row.
+test("the terminal's rows fill its box, on a phone and at a desktop's size", async () => {
+    for (const viewport
+             of [PHONE,
+                 {width: 375, height: 812, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+                 {width: 1024, height: 768}, {width: 1440, height: 900}]) {
+        const {page} = await open(viewport);
+        const {room, rows, row} = await page.evaluate(() => {
+            const box = document.getElementById("terminal");
+            const style = getComputedStyle(box);
+            const drawn = document.querySelectorAll(".xterm-rows > div");
+            return {
+                room: box.clientHeight - parseFloat(style.paddingTop) -
+                          parseFloat(style.paddingBottom),
+                rows: drawn.length,
+                row: drawn[0].getBoundingClientRect().height,
+            };
+        });
+        assert.ok(rows * row <= room && room - rows * row < row,
+                  `${rows} rows of ${row} px in ${room} px, at ${viewport.width} px`);
+        await page.close();
+    }
+});
+
 test("after the window narrows, or a phone turns, the page does not scroll sideways", async () => {
     const {page} = await open({...PHONE, width: 740, height: 393});
     // The cursor far to the right, where the terminal's input area follows it.

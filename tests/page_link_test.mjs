@@ -98,8 +98,10 @@ for (const [kind, browsing] of [["Chromium", chromium], ["Firefox", firefox]]) {
             assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
         }
         assert.match(link, /#v1:20:[0-9a-f]{8}:1,3,1,2,-5,1,3,-1,0,$/);
-        // What it says is of that run: the next one, started at the terminal, clears it.
-        await page.focus(".xterm-helper-textarea");
+        // The terminal has the focus back, so that a key goes on with no tap into it first; what
+        // the line says is of that run: the next one, started there, clears it.
+        assert.equal(await page.evaluate(() => document.activeElement.className),
+                     "xterm-helper-textarea");
         await byKeys.type(page, "\r");
         await page.waitForFunction(() => document.getElementById("link-status").textContent === "",
                                    {timeout: 10000});

@@ -274,8 +274,14 @@ function showAnswer() {
 }
 
 // "Copy link": the page's address with this run's entries, or the last run's, in the clipboard,
-// and told on the page and to assistive technology.
+// and told on the page and to assistive technology. The terminal has the focus back, so that the
+// next entry goes where it was going.
 async function copyLink() {
+    await tellTheLink();
+    terminal.focus();
+}
+
+async function tellTheLink() {
     const status = element("link-status");
     const link = `${location.href.split("#")[0]}#${fragmentOf(entries)}`;
     if (link.length > MOST_LINK) {
@@ -365,16 +371,20 @@ async function versionOf(program) {
     return output.split("\n")[0];
 }
 
-// A character cell of the terminal's font at `fontSize` pixels, measured as xterm.js measures it.
+// A character cell of the terminal's font at `fontSize` pixels, measured as xterm.js measures it:
+// at the font's own line height, not the page's, and a row a whole number of the screen's pixels
+// high.
 function cellOf(fontSize) {
     const probe = document.createElement("span");
     probe.style.cssText = `position: absolute; visibility: hidden; white-space: pre;
+                           line-height: normal;
                            font-family: ${FONT_FAMILY}; font-size: ${fontSize}px`;
     probe.textContent = "W".repeat(32);
     document.body.append(probe);
     const {width, height} = probe.getBoundingClientRect();
     probe.remove();
-    return {width: width / 32, height};
+    const pixel = 1 / window.devicePixelRatio;
+    return {width: width / 32, height: Math.ceil(height / pixel) * pixel};
 }
 
 // As many columns as the terminal's box has room for, up to a classic terminal's 80, and as many

@@ -12,6 +12,12 @@ struct point_t {
 };
 
 // A box that a text or a dot takes, [left, right) across and [top, bottom) down.
+// A straight line drawn from one point to another.
+struct segment_t {
+    point_t from;
+    point_t to;
+};
+
 struct box_t {
     long long left;
     long long top;

@@ -100,14 +100,14 @@ std::vector<dot_label_t> places_around(const spot_t& spot, const box_t& plot) {
 } // namespace
 
 std::vector<dot_label_t> labels_for(const picture_t& picture, const std::vector<point_t>& places,
-                                    const box_t& plot, const std::vector<point_t>& line,
+                                    const box_t& plot, const std::vector<segment_t>& lines,
                                     int& left_out) {
     std::vector<box_t> dots;
     dots.reserve(places.size());
     for (point_t place : places) {
         dots.push_back(dot_box(place));
     }
-    // Free: within the plot, clear of every dot and other label and of the line drawn, and
+    // Free: within the plot, clear of every dot and other label and of the lines drawn, and
     // nearer its own spot than any other dot, so that it reads as that spot's.
     auto free = [&](const box_t& box, const std::vector<box_t>& taken, point_t own) {
         bool inside = box.left >= plot.left && box.right <= plot.right && box.top >= plot.top &&
@@ -120,7 +120,9 @@ std::vector<dot_label_t> labels_for(const picture_t& picture, const std::vector<
             return (other.x != own.x || other.y != own.y) &&
                    distance_squared(box, other) <= distance_squared(box, own);
         };
-        bool crossed = line.size() == 2 && crosses(line[0], line[1], box);
+        bool crossed = std::any_of(lines.begin(), lines.end(), [&](const segment_t& line) {
+            return crosses(line.from, line.to, box);
+        });
         return inside && !crossed && std::none_of(dots.begin(), dots.end(), overlaps) &&
                std::none_of(taken.begin(), taken.end(), crowds) &&
                std::none_of(places.begin(), places.end(), nearer);

@@ -441,6 +441,23 @@ long long whole_pixels_down(long long length) {
     return length / 100 * 100;
 }
 
+// The lines that a label must not cross: the answer's, and each axis that lies inside the plot,
+// drawn darker than the grid (one on an edge is the frame's, which labels may meet).
+std::vector<segment_t> lines_drawn(const picture_layout_t& layout) {
+    std::vector<segment_t> lines;
+    if (layout.line.size() == 2) {
+        lines.push_back({layout.line[0], layout.line[1]});
+    }
+    const box_t& plot = layout.plot;
+    if (layout.has_y_axis && plot.left < layout.y_axis_at && layout.y_axis_at < plot.right) {
+        lines.push_back({{layout.y_axis_at, plot.top}, {layout.y_axis_at, plot.bottom}});
+    }
+    if (layout.has_x_axis && plot.top < layout.x_axis_at && layout.x_axis_at < plot.bottom) {
+        lines.push_back({{plot.left, layout.x_axis_at}, {plot.right, layout.x_axis_at}});
+    }
+    return lines;
+}
+
 // Each axis's ticks at their places along the plot's edges, each with its number.
 void ticks_of(picture_layout_t& layout, const scale_t& scale, const frame_t& frame,
               const std::vector<std::string>& across, const std::vector<std::string>& up) {
@@ -517,7 +534,7 @@ picture_layout_t layout_of(const picture_t& picture) {
     }
     layout.label_font = label_font;
     layout.labels =
-        labels_for(picture, layout.dots, layout.plot, layout.line, layout.labels_left_out);
+        labels_for(picture, layout.dots, layout.plot, lines_drawn(layout), layout.labels_left_out);
     layout.description = description_of(picture);
     caption_under(layout, picture, right);
     return layout;

@@ -114,6 +114,17 @@ TEST(picture_layout, labels_are_clear_of_each_other_and_of_every_dot_in_100_pict
                         << layout.labels[i].text << " on the line";
                 }
             }
+            // Nor does an axis inside the plot, which is drawn darker than the grid.
+            long long x = layout.y_axis_at;
+            long long y = layout.x_axis_at;
+            if (layout.has_y_axis && plot.left < x && x < plot.right) {
+                EXPECT_FALSE(box.left <= x && x <= box.right)
+                    << layout.labels[i].text << " on x = 0";
+            }
+            if (layout.has_x_axis && plot.top < y && y < plot.bottom) {
+                EXPECT_FALSE(box.top <= y && y <= box.bottom)
+                    << layout.labels[i].text << " on y = 0";
+            }
             // Its first dot's spot is nearer to it than any other dot, within the 0.4 pixels
             // by which this box, a font's own, may lie inside the room the layout keeps.
             point_t own = layout.dots[std::stoul(layout.labels[i].text)];
@@ -158,22 +169,25 @@ TEST(picture_layout, keeps_labels_off_the_line_and_beside_their_own_dots) {
     struct row_t {
         const char* name;
         std::vector<point_t> places;
-        std::vector<point_t> line;
+        std::vector<segment_t> lines;
         point_t at;
     };
     const row_t rows[] = {
         {"free", {{2000, 2000}}, {}, {2700, 1300}},
-        {"crossed_by_the_line", {{2000, 2000}}, {{2500, 0}, {4000, 1000}}, {1300, 1300}},
-        {"a_line_that_passes_by", {{2000, 2000}}, {{3600, 0}, {4700, 1000}}, {2700, 1300}},
-        {"a_line_that_ends_above_it", {{2000, 2000}}, {{3000, -1000}, {3100, 200}}, {2700, 1300}},
+        {"crossed_by_the_line", {{2000, 2000}}, {{{2500, 0}, {4000, 1000}}}, {1300, 1300}},
+        {"a_line_that_passes_by", {{2000, 2000}}, {{{3600, 0}, {4700, 1000}}}, {2700, 1300}},
+        {"a_line_that_ends_above_it", {{2000, 2000}}, {{{3000, -1000}, {3100, 200}}}, {2700, 1300}},
         {"nearer_another_dot", {{2000, 2000}, {4000, 900}}, {}, {1300, 1300}},
+        {"crossed_by_the_y_axis", {{2000, 2000}}, {{{3000, 0}, {3000, 4676}}}, {1300, 1300}},
+        {"crossed_by_the_x_axis", {{2000, 2000}}, {{{0, 1000}, {4723, 1000}}}, {2700, 3450}},
     };
     for (const row_t& row : rows) {
         SCOPED_TRACE(row.name);
         picture_t picture;
         picture.dots.assign(row.places.size(), {0, 0, false});
         int left_out = 0;
-        std::vector<dot_label_t> labels = labels_for(picture, row.places, plot, row.line, left_out);
+        std::vector<dot_label_t> labels =
+            labels_for(picture, row.places, plot, row.lines, left_out);
         ASSERT_FALSE(labels.empty());
         EXPECT_EQ(labels[0].text, "0");
         EXPECT_EQ(labels[0].at.x, row.at.x);

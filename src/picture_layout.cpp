@@ -493,10 +493,10 @@ void caption_under(picture_layout_t& layout, const picture_t& picture, long long
 
 picture_layout_t layout_of(const picture_t& picture) {
     frame_t frame = frame_for(picture.dots);
-    // Both axes in one notation, so that they read alike.
-    bool scientific = needs_scientific(frame.across) || needs_scientific(frame.up);
-    std::vector<std::string> across = tick_labels(frame.across, scientific);
-    std::vector<std::string> up = tick_labels(frame.up, scientific);
+    // Each axis in a notation of its own, as its numbers need: a whole number on one is not
+    // written in the other's powers of ten.
+    std::vector<std::string> across = tick_labels(frame.across, needs_scientific(frame.across));
+    std::vector<std::string> up = tick_labels(frame.up, needs_scientific(frame.up));
     // Room on the left for the longest of the up axis's numbers, and on the right for half the
     // last of the across axis's, which stands under the frame's corner.
     std::size_t widest = 0;

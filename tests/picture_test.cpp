@@ -280,7 +280,8 @@ const picture_row rows[] = {
      {1},
      "",
      {"-2e+06", "0", "2e+06", "4e+06", "6e+06", "8e+06", "1e+07"},
-     {"-2e+06", "0", "2e+06"}},
+     // The axis up reaches no ten million: its own ticks are written plainly.
+     {"-2000000", "0", "2000000"}},
     {"ticks_fixed_down_to_a_ten_thousandth",
      "1\n2\n0 0\n0.00035 0.00035\n0\n",
      {{0, 0}, {0.00035f, 0.00035f}},
@@ -621,13 +622,15 @@ TEST_P(drawn_picture, fits_the_frame_to_the_data) {
     }
 }
 
-// Every tick of a frame is written in one notation: scientific where a tick is ten million or more
-// in size, or smaller than a ten-thousandth; and the rows about ticks name each label.
-TEST_P(drawn_picture, writes_every_tick_in_one_notation) {
-    bool scientific_needed = false;
-    bool any_scientific = false;
-    bool any_fixed = false;
+// Every tick of an axis is written in one notation of the axis's own: scientific where a tick of
+// it is ten million or more in size, or smaller than a ten-thousandth; and the rows about ticks
+// name each label.
+TEST_P(drawn_picture, writes_each_axis_in_one_notation) {
     for (const std::vector<svg_tick>* axis : {&picture.across, &picture.up}) {
+        SCOPED_TRACE(axis == &picture.across ? "across" : "up");
+        bool scientific_needed = false;
+        bool any_scientific = false;
+        bool any_fixed = false;
         for (const svg_tick& tick : *axis) {
             double size = std::fabs(tick.value);
             scientific_needed = scientific_needed || (size != 0 && (size >= 1e7 || size < 1e-4));
@@ -635,9 +638,9 @@ TEST_P(drawn_picture, writes_every_tick_in_one_notation) {
             any_scientific = any_scientific || scientific;
             any_fixed = any_fixed || (!scientific && tick.label != "0");
         }
+        EXPECT_FALSE(any_scientific && any_fixed);
+        EXPECT_EQ(any_scientific, scientific_needed);
     }
-    EXPECT_FALSE(any_scientific && any_fixed);
-    EXPECT_EQ(any_scientific, scientific_needed);
     auto labels = [](const std::vector<svg_tick>& ticks) {
         std::vector<std::string> texts;
         for (const svg_tick& tick : ticks) {

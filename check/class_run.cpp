@@ -42,6 +42,13 @@ bool write_file(const fs::path& path, const std::string& text) {
     return true;
 }
 
+// A file of the submission's own: a link is not followed, since one to a file of the teacher's
+// would have it copied, built and shown in the report.
+bool plain_file(const fs::path& path) {
+    std::error_code unknown;
+    return fs::is_regular_file(fs::symlink_status(path, unknown));
+}
+
 // The folders directly under the class's, by name, but hidden ones.
 std::vector<std::string> submission_names(const fs::path& folder, std::error_code& failed) {
     std::vector<std::string> names;
@@ -88,7 +95,7 @@ std::string files_text(const fs::path& folder) {
         std::string relative = fs::relative(each->path(), folder, unknown).generic_string();
         if (relative == own_folder) {
             each.disable_recursion_pending();
-        } else if (each->is_regular_file(unknown)) {
+        } else if (plain_file(each->path())) {
             files.push_back(relative);
         }
     }
@@ -146,7 +153,7 @@ void build(entrant_t& entrant) {
     for (fs::directory_iterator each(entrant.folder, failed), end; !failed && each != end;
          each.increment(failed)) {
         std::error_code unknown;
-        if (each->is_regular_file(unknown)) {
+        if (plain_file(each->path())) {
             fs::copy_file(each->path(), build / each->path().filename(), unknown);
         }
     }
@@ -192,9 +199,7 @@ void entrants_of(const request_t& request, const std::vector<language_t>& langua
         entrant.folder = folder / name;
         entrant.submission.name = name;
         for (const language_t& language : languages) {
-            std::error_code unknown;
-            if (entrant.language == nullptr &&
-                fs::is_regular_file(entrant.folder / language.file, unknown)) {
+            if (entrant.language == nullptr && plain_file(entrant.folder / language.file)) {
                 entrant.language = &language;
             }
         }

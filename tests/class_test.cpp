@@ -133,6 +133,11 @@ TEST(class_of_submissions, is_graded_a_row_a_folder_each_saying_why_where_not_gr
     write(folder / "jack" / "dots.cpp", "#define INTEGER_BEST\n" + source("dots_in_cpp.cpp"));
     fs::create_directories(folder / "erin");
     write(folder / "erin" / "notes.txt", "I ran out of time.\n");
+    // A link to a file of the teacher's is no program of the student's: it is not built, nor
+    // shown in a report.
+    write(scratch.file("teacher/dots.c"), source("dots_in_c.c"));
+    fs::create_directories(folder / "mallory");
+    fs::create_symlink(scratch.file("teacher/dots.c"), folder / "mallory" / "dots.c");
     std::string python = std::string(DOTS_PYTHON);
     bool java = can_run("javac") && can_run("java");
     bool rust = can_run("rustc");
@@ -159,6 +164,8 @@ TEST(class_of_submissions, is_graded_a_row_a_folder_each_saying_why_where_not_gr
               std::string::npos);
     EXPECT_EQ(table["erin"]["not graded"], "no program: none of its files is one the table names");
     EXPECT_EQ(table["erin"]["passed"], "");
+    EXPECT_EQ(table["mallory"]["not graded"],
+              "no program: none of its files is one the table names");
     // Two that fail alike share a value, which no other has.
     EXPECT_NE(table["frank"]["alike"], "");
     EXPECT_EQ(table["frank"]["alike"], table["gina"]["alike"]);

@@ -5,6 +5,7 @@
 // prove for TAP, xmllint for JUnit's XML, python3's json for Gradescope's results.json.
 #include "child_process.h"
 #include "dialogue_text.h"
+#include "dots_check_run.h"
 #include "dots_process.h"
 #include "machine.h"
 #include "page_link.h"
@@ -31,38 +32,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-struct checked {
-    std::string output;
-    std::string errors;
-    int status;
-};
-
-// dots-check with these arguments, to its end; started by `launcher`, where one is given. Without
-// a box unless `boxed`: a box costs a few milliseconds a dialogue, which the tables' tens of
-// thousands of dialogues in each build's suite at once would take many times over; the box is
-// held to its tests, in a table of hostile programs and in the rows and tests that ask for it.
-checked check(const std::vector<std::string>& arguments, std::chrono::seconds within = 120s,
-              const std::vector<std::string>& environment = {},
-              const std::vector<std::string>& launcher = {}, bool boxed = false) {
-    child_options_t options;
-    options.argv = launcher;
-    options.argv.push_back(DOTS_CHECK_PATH);
-    if (!boxed) {
-        options.argv.emplace_back("--no-box");
-    }
-#ifdef DOTS_SANITIZED
-    // The programs of this build start only with no limit on their memory: AddressSanitizer
-    // reserves terabytes of address space.
-    options.argv.insert(options.argv.end(), {"--memory", "0"});
-#endif
-    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-    options.environment = environment;
-    child_process_t child(options);
-    child.close_input();
-    EXPECT_TRUE(child.wait_for_end(child_process_t::clock::now() + within)) << "dots-check hung";
-    return {child.output(), child.errors(), child.signal() != 0 ? -1 : child.exit_status()};
-}
 
 // The verdict of each case and console in a TAP report: "pass", "differs", ...
 std::map<std::string, std::string> verdicts_in(const std::string& tap) {

@@ -2,7 +2,7 @@
 // space in its name, one that does not build and one with no program, two that fail alike and one
 // that follows the works' text to the letter. Then the class graded again, with nothing changed
 // and with one submission changed, and graded apart with --only and merged.
-#include "child_process.h"
+#include "dots_check_run.h"
 #include "process_start.h"
 #include "scratch_folder.h"
 
@@ -19,28 +19,10 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-struct run_t {
-    std::string output;
-    std::string errors;
-    int status;
-};
-
-// dots-check with these arguments, to its end, with few generated cases: the fixed ones tell
-// every mistake the class has.
-run_t dots_check(const std::vector<std::string>& arguments, bool boxed = false) {
-    child_options_t options;
-    options.argv = {DOTS_CHECK_PATH, "--cases", "20"};
-    if (!boxed) {
-        options.argv.emplace_back("--no-box");
-    }
-#ifdef DOTS_SANITIZED
-    options.argv.insert(options.argv.end(), {"--memory", "0"});
-#endif
-    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-    child_process_t child(options);
-    child.close_input();
-    EXPECT_TRUE(child.wait_for_end(child_process_t::clock::now() + 600s)) << "dots-check hung";
-    return {child.output(), child.errors(), child.signal() != 0 ? -1 : child.exit_status()};
+// dots-check with few generated cases: the fixed ones tell every mistake the class has.
+checked dots_check(std::vector<std::string> arguments, bool boxed = false) {
+    arguments.insert(arguments.begin(), {"--cases", "20"});
+    return check(arguments, 600s, {}, {}, boxed);
 }
 
 std::string text_of(const fs::path& path) {
@@ -153,7 +135,7 @@ TEST(class_of_submissions, is_graded_a_row_a_folder_each_saying_why_where_not_gr
         write(folder / "ruth" / "dots.rs", source("dots.rs"));
     }
 
-    run_t graded = dots_check({"--class", folder.string()}, true);
+    checked graded = dots_check({"--class", folder.string()}, true);
     EXPECT_EQ(graded.status, 1) << graded.errors;
     auto table = table_of(text_of(folder / "class.csv"));
     EXPECT_EQ(table["alice"]["failed"], "0");
@@ -238,7 +220,8 @@ TEST(class_of_submissions, graded_apart_and_merged_gives_the_same_table) {
     small_class(apart);
     EXPECT_EQ(dots_check({"--group", "dialogue", "--class", whole.string()}).status, 1);
     for (const char* name : {"alice", "dave", "frank", "gina"}) {
-        run_t one = dots_check({"--group", "dialogue", "--class", apart.string(), "--only", name});
+        checked one =
+            dots_check({"--group", "dialogue", "--class", apart.string(), "--only", name});
         EXPECT_EQ(one.status, std::string(name) == "alice" ? 0 : 1) << name << one.errors;
         EXPECT_FALSE(fs::exists(apart / "class.csv"));
     }

@@ -3,6 +3,7 @@
 #include "child_process.h"
 #include "class_report.h"
 #include "class_results.h"
+#include "files.h"
 #include "languages.h"
 #include "run.h"
 
@@ -29,17 +30,6 @@ bool read_file(const fs::path& path, std::string& text) {
     all << file.rdbuf();
     text = all.str();
     return static_cast<bool>(file);
-}
-
-bool write_file(const fs::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        std::cerr << "dots-check: cannot write '" << path.string() << "'\n";
-        return false;
-    }
-    return true;
 }
 
 // A file of the submission's own: a link is not followed, since one to a file of the teacher's
@@ -172,7 +162,7 @@ void build(entrant_t& entrant) {
         }
         submission.report = report;
     }
-    write_file(own / "build.txt", messages);
+    write_file((own / "build.txt").string(), messages);
 }
 
 // The run's command, each word that names what the build folder holds made absolute, as the
@@ -260,8 +250,8 @@ bool grade(const request_t& request, std::vector<entrant_t*>& fresh) {
         fs::path own = entrant->folder / own_folder;
         std::error_code unknown;
         fs::create_directories(own, unknown);
-        written = write_file(own / "report.txt", submission.report) &&
-                  write_file(own / "results", results_text(submission)) && written;
+        written = write_file((own / "report.txt").string(), submission.report) &&
+                  write_file((own / "results").string(), results_text(submission)) && written;
     }
     return written;
 }
@@ -311,8 +301,8 @@ bool write_class(const fs::path& folder, const std::vector<submission_t>& submis
     std::string title =
         "dots-check: " +
         (whole.has_filename() ? whole.filename() : whole.parent_path().filename()).string();
-    bool table = write_file(folder / "class.csv", class_table(submissions));
-    return write_file(folder / "class.html", class_page(submissions, title)) && table;
+    bool table = write_file((folder / "class.csv").string(), class_table(submissions));
+    return write_file((folder / "class.html").string(), class_page(submissions, title)) && table;
 }
 
 } // namespace

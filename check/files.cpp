@@ -18,15 +18,6 @@ bool cannot_write(const std::string& path) {
     return false;
 }
 
-// The file at `path` with `text` in it: written anew, or with `text` added at its end.
-bool write_file(const std::string& path, const std::string& text,
-                std::ios::openmode mode = std::ios::trunc) {
-    std::ofstream file(path, std::ios::binary | std::ios::out | mode);
-    file << text;
-    file.close();
-    return file ? true : cannot_write(path);
-}
-
 bool writable(const std::string& path) {
     std::error_code unknown;
     bool there = std::filesystem::exists(path, unknown);
@@ -42,6 +33,13 @@ bool writable(const std::string& path) {
 }
 
 } // namespace
+
+bool write_file(const std::string& path, const std::string& text, std::ios::openmode mode) {
+    std::ofstream file(path, std::ios::binary | std::ios::out | mode);
+    file << text;
+    file.close();
+    return file ? true : cannot_write(path);
+}
 
 bool report_files_writable(const request_t& request) {
     for (const std::string& path : {request.junit, request.gradescope, request.summary}) {

@@ -4,11 +4,16 @@
 #include "expected.h"
 #include "request.h"
 
+#include <ios>
 #include <string>
 #include <vector>
 
 // The files a run writes. Where one cannot be written, the run says so once on standard error,
 // "dots-check: cannot write 'PATH': WHY", and the caller's status is 2.
+
+// The file at `path` with `text` in it: written anew, or with `text` added at its end.
+bool write_file(const std::string& path, const std::string& text,
+                std::ios::openmode mode = std::ios::trunc);
 
 // Whether each report's file that the request names can be written: tried before any case is
 // held, so that a run of minutes is not lost to a file that cannot be. A file tried keeps what it

@@ -6,6 +6,7 @@
 #include "files.h"
 #include "languages.h"
 #include "run.h"
+#include "signals.h"
 
 #include <algorithm>
 #include <chrono>
@@ -247,6 +248,11 @@ bool grade(const request_t& request, std::vector<entrant_t*>& fresh) {
                 submission.not_graded = "cannot be run: " + command_text(entrant->language->run);
             }
         }
+        // Once a signal has begun the run's end, what was held is no grade: nothing is kept of
+        // it, so that the next run grades it whole.
+        if (signal_that_ended_the_run() != 0) {
+            return false;
+        }
         fs::path own = entrant->folder / own_folder;
         std::error_code unknown;
         fs::create_directories(own, unknown);
@@ -330,6 +336,9 @@ int grade_class(const request_t& request) {
     // Each one's place stays put from here: the grading holds pointers to them.
     std::vector<entrant_t*> fresh = to_grade(request, entrants);
     bool written = grade(request, fresh);
+    if (signal_that_ended_the_run() != 0) {
+        return 2; // the caller ends by the signal, with no table of a class half graded
+    }
     std::vector<submission_t> submissions;
     bool all_passed = true;
     for (const entrant_t& entrant : entrants) {

@@ -6,6 +6,7 @@
 #include "process_start.h"
 #include "scratch_folder.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -228,6 +229,30 @@ TEST(class_of_submissions, graded_apart_and_merged_gives_the_same_table) {
     EXPECT_EQ(dots_check({"--class", apart.string(), "--merge"}).status, 1);
     EXPECT_EQ(without_seconds(text_of(apart / "class.csv")),
               without_seconds(text_of(whole / "class.csv")));
+}
+
+TEST(class_of_submissions, stopped_by_a_signal_keeps_only_what_it_graded_whole) {
+    scratch_folder scratch;
+    fs::path folder = scratch.file("class");
+    small_class(folder);
+    // Last by name, a program that waits for ever without a prompt: held when the signal comes.
+    write(folder / "zed" / "dots.c", "#include <unistd.h>\nint main(void) { pause(); }\n");
+    child_options_t options;
+    options.argv = {DOTS_CHECK_PATH, "--no-box", "--wait",  "60",
+                    "--group",       "dialogue", "--class", folder.string()};
+    child_process_t child(options);
+    child.close_input();
+    auto until = child_process_t::clock::now() + 120s;
+    while (!fs::exists(folder / "gina" / "dots-check" / "results") &&
+           child_process_t::clock::now() < until) {
+        child.pump(child_process_t::clock::now() + 50ms, [] { return false; });
+    }
+    child.send_signal(SIGINT);
+    EXPECT_TRUE(child.wait_for_end(child_process_t::clock::now() + 60s));
+    EXPECT_EQ(child.signal(), SIGINT);
+    EXPECT_TRUE(fs::exists(folder / "alice" / "dots-check" / "results"));
+    EXPECT_FALSE(fs::exists(folder / "zed" / "dots-check" / "results"));
+    EXPECT_FALSE(fs::exists(folder / "class.csv"));
 }
 
 } // namespace

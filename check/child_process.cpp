@@ -297,7 +297,10 @@ void child_process_t::watch_limits() {
     next_watch = clock::now() + std::chrono::milliseconds(watch_period_ms);
     census_t census = census_of(pid);
     past_memory = memory && census.resident_bytes > watched.memory_bytes;
-    past_processes = watched.processes > 0 && census.processes > watched.processes;
+    // In a box, its first process is the bwrap outside it, which is not the program's: counted
+    // without it, the program's are those that the box's own bound counts, as told at its end.
+    int outside = starters.empty() ? 0 : 1;
+    past_processes = watched.processes > 0 && census.processes - outside > watched.processes;
     if (past_memory || past_processes) {
         stop();
     }

@@ -280,10 +280,13 @@ TEST_P(hostile, is_held) {
         EXPECT_EQ(run_as_a_teacher(folder, options, program, param.user, 0, environment).output,
                   run.output);
     } else if (fixture == "dots_hostile_fork_bomb") {
-        // In its box it met --processes, its own and bwrap's counted, before any other limit.
+        // In its box it met --processes, its own and bwrap's counted, before any other limit:
+        // the watch on its processes, which counts as the box's bound does, never stops it.
         std::size_t at = run.output.find("\"forked ");
         if (param.boxed && at != std::string::npos) {
             EXPECT_LT(std::stol(run.output.substr(at + 8)), 64) << run.output;
+            EXPECT_EQ(run.output.find("stopped for its processes"), std::string::npos)
+                << run.output;
         }
         // The next program, a correct one, has its processes: it passes.
         student_run next = run_as_a_teacher(folder, options, folder.file("student/dots"),

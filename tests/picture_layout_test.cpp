@@ -164,6 +164,7 @@ TEST(picture_layout, labels_the_spots_the_answer_names_first) {
 
 // A label's first place, above and to the right of its dot, is not free where the line drawn
 // crosses it, nor where another dot is nearer to it than its own: it takes the next, to the left.
+// No place is free where another dot's circle covers any of it.
 TEST(picture_layout, keeps_labels_off_the_line_and_beside_their_own_dots) {
     const box_t plot = {0, 0, 4723, 4676};
     struct row_t {
@@ -180,6 +181,13 @@ TEST(picture_layout, keeps_labels_off_the_line_and_beside_their_own_dots) {
         {"nearer_another_dot", {{2000, 2000}, {4000, 900}}, {}, {1300, 1300}},
         {"crossed_by_the_y_axis", {{2000, 2000}}, {{{3000, 0}, {3000, 4676}}}, {1300, 1300}},
         {"crossed_by_the_x_axis", {{2000, 2000}}, {{{0, 1000}, {4723, 1000}}}, {2700, 3450}},
+        // Every place beside it taken, by the line on the left and the other dot on the right;
+        // straight above, that dot's circle covers the label's corner, though its centre lies
+        // farther from the label than the label's own dot.
+        {"a_corner_covered_straight_above",
+         {{2000, 2000}, {2805, 1850}},
+         {{{1000, 0}, {1000, 4676}}},
+         {2000, 3650}},
     };
     for (const row_t& row : rows) {
         SCOPED_TRACE(row.name);

@@ -438,8 +438,8 @@ test("ctrl_u_d_and_c_on_a_cyrillic_layout", async () => {
 });
 
 // Where the picture is, its answer, and what the terminal's cursor waits on, in the page's view:
-// each as the share of it that the view shows, and every scroll the page made so far, with
-// whether the answer had come by then.
+// each as the share of it that the view shows, the picture's drawn size beside its own, and every
+// scroll the page made so far, with whether the answer had come by then.
 async function inView(page) {
     return page.evaluate(() => {
         const view = window.visualViewport;
@@ -450,8 +450,12 @@ async function inView(page) {
             return Math.round(100 * Math.max(0, seen) / (bottom - top)) / 100;
         };
         const rows = [...document.querySelectorAll(".xterm-rows > div")];
+        const svg = document.querySelector("#picture svg");
         return {
-            picture: shown(document.getElementById("picture")),
+            picture: shown(svg),
+            // Its drawn width over its own.
+            drawn:
+                Math.round(100 * svg.getBoundingClientRect().width / svg.width.baseVal.value) / 100,
             answer: shown(rows.find((row) => row.textContent.startsWith("The pair is"))),
             cursor: shown(rows.find((row) => row.querySelector(".xterm-cursor"))),
             scrolls: window.scrolls,
@@ -478,6 +482,8 @@ async function answered(page) {
 }
 
 const work2 = "2\r3\r1\r2\r-5\r1\r3\r-1\r";
+// A picture taller than it is wide, whose caption would fall out of view at its own size.
+const tall = "2\r4\r0\r0\r1\r10\r0\r20\r1\r30\r";
 const screens = [
     ["a small phone", {...PHONE, width: 375, height: 812, deviceScaleFactor: 3}],
     ["a phone", PHONE],
@@ -488,9 +494,15 @@ const screens = [
 
 // After an answer the page scrolls to show its picture, as far as the answer's line, and the
 // cursor under it, stay in view: a picture under the terminal, as on a phone, comes into view
-// with the answer, and nothing scrolls before it comes, typed or replayed from a link.
+// with the answer, and nothing scrolls before it comes, typed or replayed from a link. The
+// picture is drawn no larger than its own size, and smaller where the view has no room for it.
 for (const [name, viewport] of screens) {
     test(`on ${name}, the answer and its picture come into view together`, async () => {
+        const {page: tallPage} = await open(viewport);
+        await byKeys.type(tallPage, tall);
+        await answered(tallPage);
+        const tallIn = await inView(tallPage);
+        await tallPage.close();
         const {page} = await open(viewport);
         await byKeys.type(page, work2);
         await answered(page);
@@ -514,11 +526,13 @@ for (const [name, viewport] of screens) {
         await answered(replay);
         const replayed = await inView(replay);
         await replay.close();
-        for (const [how, shown] of [["typed", typedIn], ["replayed", replayed]]) {
+        for (const [how, shown] of [["typed", typedIn], ["replayed", replayed],
+                                    ["typed, a tall picture", tallIn]]) {
             const what = `${how}: ${JSON.stringify(shown)}`;
             assert.equal(shown.answer, 1, what);
             assert.equal(shown.cursor, 1, what);
-            assert.ok(shown.picture >= 0.75, what);
+            assert.ok(shown.picture >= 0.9, what);
+            assert.ok(shown.drawn <= 1, what);
         }
         assert.ok(!replayed.scrolls.includes(false), JSON.stringify(replayed));
     });

@@ -265,12 +265,25 @@ function showAnswer() {
     if (!answer || picture.hidden) {
         return;
     }
+    fitPicture(answer);
     const above = answer.getBoundingClientRect().top - view.offsetTop - 8;
     const below = picture.getBoundingClientRect().bottom + 8 - (view.offsetTop + view.height);
     const by = above < 0 ? above : Math.min(Math.max(below, 0), above);
     if (by !== 0) {
         window.scrollBy(0, by);
     }
+}
+
+// The picture no taller than the view leaves it beside or under the answer's line, so that the
+// answer, the final wait's prompt under it and the whole picture are seen at once; but at half its
+// own size at least, where a small view would make it too small to read.
+function fitPicture(answer) {
+    const svg = element("picture-frame").querySelector("svg");
+    const own = {width: svg.width.baseVal.value, height: svg.height.baseVal.value};
+    const view = window.visualViewport?.height ?? window.innerHeight;
+    const under = Math.max(0, svg.getBoundingClientRect().top - answer.getBoundingClientRect().top);
+    const height = Math.max(own.height / 2, Math.min(own.height, view - 16 - under));
+    svg.style.width = `${Math.floor(own.width * height / own.height)}px`;
 }
 
 // "Copy link": the page's address with this run's entries, or the last run's, in the clipboard,

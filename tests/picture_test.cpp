@@ -200,6 +200,13 @@ const picture_row rows[] = {
      "2 dot(s) found.",
      "counted",
      {0, 2}},
+    // Near the smallest normal floats, and below them, 2.4 pixels apart at the least.
+    {"near_the_smallest_normal_floats",
+     "2\n3\n2e-41 5e-43\n-3e-39 2e-41\n5e-43 -3e-39\n0\n",
+     {{2e-41f, 5e-43f}, {-3e-39f, 2e-41f}, {5e-43f, -3e-39f}},
+     "The pair is 1 and 2 points.",
+     "chosen",
+     {1, 2}},
     // Dots a few thousand apart on a line far out: a frame no finer than the floats there.
     {"on_a_line_far_from_0",
      "2\n2\n-3e38 -3e3\n-3e38 -38\n0\n",

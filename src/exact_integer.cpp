@@ -203,6 +203,25 @@ exact_integer_t exact_integer_t::floor_divided(std::uint32_t divisor) const {
     return sign && rest != 0 ? quotient - 1 : quotient;
 }
 
+long long exact_integer_t::nearest_quotient(const exact_integer_t& divisor) const {
+    // The floor of (2a + b) / 2b, found a bit at a time, as no divisor of a digit's size serves.
+    exact_integer_t twice = divisor + divisor;
+    exact_integer_t numerator = *this + *this + divisor;
+    exact_integer_t magnitude = numerator.absolute();
+    long long quotient = 0;
+    for (int bit = 62; bit >= 0; --bit) {
+        long long tried = quotient + (1LL << bit);
+        if (!(magnitude < twice * exact_integer_t(tried))) {
+            quotient = tried;
+        }
+    }
+    // Below 0 the floor is one further down than the magnitude's, unless it divides exactly.
+    if (numerator.negative()) {
+        return twice * exact_integer_t(quotient) == magnitude ? -quotient : -quotient - 1;
+    }
+    return quotient;
+}
+
 exact_integer_t exact_integer_t::floor_divided_by_power_of_ten(int exponent) const {
     // Nine places at a time, which a 32-bit divisor holds: floors taken one after another give
     // the floor of the whole quotient.

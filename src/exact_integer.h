@@ -15,7 +15,8 @@
 // - writing a float's shortest decimal: a float times 2^152 and at most 10^46, or a power of ten
 //   up to 10^39 times 2^152 and a candidate of 9 digits: below 2^320;
 // - the picture: a float times 2^149 times 10^46, below 2^430, times a tick's number of steps,
-//   which a long long holds: below 2^500.
+//   or a frame's length times a quotient of positions, each of which a long long holds: below
+//   2^500.
 // In a debug or sanitizer build, and so under the fuzzer, every write of a digit checks first
 // that it lies within the capacity, and stops the program if not.
 class exact_integer_t {
@@ -43,6 +44,9 @@ class exact_integer_t {
     exact_integer_t floor_divided_by_power_of_ten(int exponent) const;
     // The same, divided by 2 to the `bits`.
     exact_integer_t floor_shifted_right(int bits) const;
+    // The whole number nearest to this divided by a positive `divisor`, halves rounded up, which
+    // must lie within a long long's range.
+    long long nearest_quotient(const exact_integer_t& divisor) const;
 
     bool negative() const {
         return sign;

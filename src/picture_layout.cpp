@@ -19,23 +19,24 @@ constexpr int binary_scale = 149;
 constexpr int decimal_scale = 46;
 
 // The side of the plot along which the dots spread farther takes plot_length, and that sets the
-// one scale of both sides. Each side has a round step of its own and takes at most most_steps
-// of it: the longer side at least 4, so that it reads, and the other at least 2, and at least a
-// quarter of the longer side's length, so that a flat spread still shows its values.
+// one scale of both sides. Each side spans its dots and a margin of a twentieth of the longer
+// side's span beyond them at either end, so that the empty bands on either side are alike; the
+// other side is a quarter of the longer one long at least, so that a flat spread still shows its
+// values. The ticks stand at a round step of the side's own within it: at most most_steps of it,
+// and at least 4 on the longer side and 2 on the other where their numbers leave room.
 constexpr long long plot_length = 48000;
 constexpr long long most_steps = 10;
 constexpr long long fewest_longer_steps = 4;
 constexpr long long fewest_other_steps = 2;
 constexpr unsigned least_side_shift = 2;
-// The dots keep a tenth of a step from the frame (axis_at).
-constexpr std::uint32_t margin_parts = 10;
+constexpr std::uint32_t margin_parts = 20;
 constexpr long long top_margin = 1600;
 // A step leaves this much room between two ticks' numbers across, and holds a number's height
 // up.
 constexpr long long tick_label_gap = 800;
 constexpr long long tick_label_height = 1600;
 // The room the plot leaves beside it for the ticks' numbers: 7 pixels a character, and 16 more
-// on the left, where they end 6 pixels from the frame, or 8 on the right, where the last is
+// on the left, where they end 6 pixels from the frame, or 8 on the right, where the last may be
 // centred under its corner.
 constexpr long long tick_character_room = 700;
 // The x axis's numbers stand with their baseline this far under the plot, and the y axis's end
@@ -77,54 +78,40 @@ exact_integer_t floor_in_steps(const exact_integer_t& value, const step_t& step)
         .floor_divided(step.digit);
 }
 
+// How far `distance` goes on a plot whose longer side spans `longer`, in hundredths of a pixel,
+// rounded to the nearest.
+long long scaled(const exact_integer_t& distance, const exact_integer_t& longer) {
+    return distance.times(static_cast<std::uint32_t>(plot_length)).nearest_quotient(longer);
+}
+
 // The lowest and highest of the dots' coordinates along one axis.
 struct span_t {
     exact_integer_t low;
     exact_integer_t high;
 };
 
-// An axis of the frame: its step, its first tick in steps from 0, and how many steps it spans.
+// An axis of the frame: its two ends, and its ticks within them at a round step, the first in
+// steps from 0, and how many steps on the last lies. No ticks where `steps` is negative.
 struct axis_t {
+    exact_integer_t low;
+    exact_integer_t high;
     step_t step;
     long long first;
     long long steps;
 
     exact_integer_t length() const {
-        return step.fixed * exact_integer_t(steps);
+        return high - low;
+    }
+    exact_integer_t tick(long long k) const {
+        return step.fixed * exact_integer_t(first + k);
     }
 };
 
-// The ticks around a span at this step: from the last at or below its low end less the margin
-// to the first at or above its high end and the margin, so that no dot lies on the frame, and at
-// least `least` apart, with the dots in the middle. The margin is a tenth of a step, or
-// `least_margin` if that is more. Worked out in twentieths, in which the margin and the middle
-// are whole.
-axis_t ticks_around(const span_t& span, const step_t& step, const exact_integer_t& least,
-                    const exact_integer_t& least_margin) {
-    constexpr std::uint32_t parts = 2 * margin_parts;
-    exact_integer_t margin = std::max(step.fixed.times(2), least_margin.times(parts));
-    exact_integer_t middle = (span.low + span.high).times(margin_parts);
-    exact_integer_t half = least.times(margin_parts);
-    exact_integer_t low = std::min(span.low.times(parts) - margin, middle - half);
-    exact_integer_t high = std::max(span.high.times(parts) + margin, middle + half);
-    long long first = floor_in_steps(low, step).floor_divided(parts).to_long_long();
-    long long last =
-        -floor_in_steps(exact_integer_t(0) - high, step).floor_divided(parts).to_long_long();
-    return {step, first, last - first};
-}
-
-// An axis widened to `steps`, its dots in the middle: of the ways to share the steps added out
-// before and after them, the one that leaves the two gaps to the ends nearest alike. Moving the
-// first tick s steps down changes the gap before less the gap after by (2s - added) steps.
-axis_t widened(const axis_t& axis, const span_t& span, long long steps) {
-    const step_t& step = axis.step;
-    long long added = steps - axis.steps;
-    exact_integer_t difference =
-        span.low + span.high - step.fixed * exact_integer_t(2 * axis.first + axis.steps);
-    exact_integer_t twice_best = step.fixed.times(static_cast<std::uint32_t>(added)) - difference;
-    // Rounded to the nearest whole number of steps.
-    long long down = floor_in_steps(twice_best + step.fixed, step).floor_divided(2).to_long_long();
-    return {step, axis.first - std::clamp(down, 0LL, added), steps};
+// The ticks from `low` to `high`, ends included, at this step.
+axis_t ticked(const exact_integer_t& low, const exact_integer_t& high, const step_t& step) {
+    long long first = -floor_in_steps(exact_integer_t(0) - low, step).to_long_long();
+    long long last = floor_in_steps(high, step).to_long_long();
+    return {low, high, step, first, last - first};
 }
 
 decimal_t tick_value(const axis_t& axis, long long tick) {
@@ -156,10 +143,28 @@ std::vector<std::string> tick_labels(const axis_t& axis, bool scientific) {
     return labels;
 }
 
-// Whether a step of `length` has room for the axis's numbers, as the axis alone would write
-// them: side by side across, one above another up.
-bool labels_fit(const axis_t& axis, bool across, long long length) {
-    if (!across) {
+// What a side of the frame holds, and how: the dots' span along it and the length it takes at
+// the least, the margin beyond them, the fewest steps it would take and the finest step it may
+// take; whether it runs across; and for the shorter side, the longer one, whose length sets the
+// scale.
+struct side_t {
+    span_t span;
+    exact_integer_t least;
+    exact_integer_t margin;
+    long long fewest;
+    exact_integer_t finest;
+    bool across;
+    const axis_t* longer;
+};
+
+// Whether the axis has from 1 to most_steps steps, each with room for its numbers, as the axis
+// alone writes them: side by side across, one above another up.
+bool fits(const side_t& side, const axis_t& axis, const exact_integer_t& longer) {
+    if (axis.steps < 1 || axis.steps > most_steps) {
+        return false;
+    }
+    long long length = scaled(axis.step.fixed, longer);
+    if (!side.across) {
         return length >= tick_label_height;
     }
     long long widest = 0;
@@ -169,91 +174,53 @@ bool labels_fit(const axis_t& axis, bool across, long long length) {
     return length >= widest + tick_label_gap;
 }
 
-// How far `distance` goes on a plot whose longer side is `longer`, in hundredths of a pixel,
-// rounded to the nearest.
-long long scaled(const exact_integer_t& distance, const axis_t& longer) {
-    constexpr auto doubled_length = static_cast<std::uint32_t>(plot_length * 2);
-    auto steps = static_cast<std::uint32_t>(longer.steps);
-    exact_integer_t doubled = distance.times(doubled_length) + longer.step.fixed.times(steps);
-    return floor_in_steps(doubled, longer.step).floor_divided(2 * steps).to_long_long();
-}
-
-// What a side of the frame holds, and how: the dots' span along it, the least length it takes
-// and the fewest steps, and the finest step it may take; whether it runs across; and for the
-// shorter side, the longer one, whose length sets the scale.
-struct side_t {
-    span_t span;
-    exact_integer_t least;
-    long long fewest;
-    exact_integer_t finest;
-    bool across;
-    const axis_t* longer;
-};
-
-// The side's axis at a step: the dots some 8 pixels from either end at the least, a 60th of the
-// longer side, which is this axis itself if it is the longer, and so may take a step more once it
-// has grown; and at least `fewest` steps, widened with the dots in the middle rather than left
-// out, since where floats lie far apart no finer step may be taken.
-axis_t axis_at(const side_t& side, const step_t& step) {
-    auto least_margin = [&](const axis_t& axis) {
-        return (side.longer != nullptr ? *side.longer : axis).length().floor_divided(60);
-    };
-    axis_t axis = ticks_around(side.span, step, side.least, 0);
-    // Past most_steps the axis is of no use, and widening it would only add steps.
-    while (axis.steps <= most_steps) {
-        axis_t wider = ticks_around(side.span, step, side.least, least_margin(axis));
-        if (wider.steps == axis.steps) {
-            break;
-        }
-        axis = wider;
-    }
-    return axis.steps < side.fewest ? widened(axis, side.span, side.fewest) : axis;
-}
-
-// Whether the axis takes at most most_steps, each with room for its numbers.
-bool fits(const side_t& side, const axis_t& axis) {
-    long long length =
-        side.longer != nullptr ? scaled(axis.step.fixed, *side.longer) : plot_length / axis.steps;
-    return axis.steps <= most_steps && labels_fit(axis, side.across, length);
-}
-
-// The side's axis: of the round steps that fit, the coarsest that frames the dots in at most
-// half as much again as the side must hold, their span or its least length, whichever is
-// longer; or else the one that frames them in the least length. The shorter side takes the
-// longer one's step where that does, so that the grid's cells are square where they may be.
-axis_t axis_for(const side_t& side) {
-    exact_integer_t held = std::max(side.span.high - side.span.low, side.least);
-    exact_integer_t most = held.times(3);
-    auto short_enough = [&](const axis_t& axis) { return !(most < axis.length().times(2)); };
+// The ticks of a side between these ends: the longer side's step where it takes as many steps
+// as the side would, so that the grid's cells are square; else of the round steps that fit, the
+// coarsest that takes the fewest steps the side would, or the one nearest them. None where no
+// step fits.
+axis_t ticks_for(const side_t& side, const exact_integer_t& low, const exact_integer_t& high,
+                 const exact_integer_t& longer) {
     if (side.longer != nullptr) {
-        axis_t same = axis_at(side, side.longer->step);
-        if (fits(side, same) && short_enough(same)) {
+        axis_t same = ticked(low, high, side.longer->step);
+        if (fits(side, same, longer) && same.steps >= side.fewest) {
             return same;
         }
     }
-    // The search starts two or three powers of ten below the span's own, worked out from its
-    // bits, and ends once a step is longer than any frame it may take: by 5e39 at the latest.
-    exact_integer_t size = std::max(held, side.finest);
-    int start = order_of_power_of_two(size.bit_length() - binary_scale - 1) - decimal_scale - 3;
-    bool found = false;
-    bool within = false;
-    axis_t best{step_of(1, 0), 0, 0};
+    // The search starts three powers of ten below the side's length, worked out from its bits,
+    // and ends once a step is longer than the side, which then holds one tick at most.
+    exact_integer_t length = high - low;
+    int start = order_of_power_of_two(length.bit_length() - binary_scale - 1) - decimal_scale - 3;
+    axis_t best{low, high, step_of(1, 0), 0, -1};
     for (int exponent = std::max(start, -decimal_scale);; ++exponent) {
         for (std::uint32_t digit : {1u, 2u, 5u}) {
             step_t step = step_of(digit, exponent);
-            if (found && best.length() < step.fixed && most < step.fixed.times(2)) {
+            if (length < step.fixed) {
                 return best;
             }
             if (step.fixed < side.finest) {
                 continue;
             }
-            axis_t axis = axis_at(side, step);
-            if (fits(side, axis) &&
-                (short_enough(axis) || (!within && (!found || axis.length() < best.length())))) {
+            axis_t axis = ticked(low, high, step);
+            if (fits(side, axis, longer) &&
+                std::min(axis.steps, side.fewest) >= std::min(best.steps, side.fewest)) {
                 best = axis;
-                found = true;
-                within = short_enough(axis);
             }
+        }
+    }
+}
+
+// The side's axis: its dots in the middle of the length it takes, the margin beyond that at
+// either end, and its ticks; twice as long, and again, where no step leaves room for its
+// numbers.
+axis_t axis_for(const side_t& side) {
+    exact_integer_t spread = side.span.high - side.span.low;
+    for (exact_integer_t held = std::max(spread, side.least);; held = held.times(2)) {
+        exact_integer_t low = side.span.low - (held - spread).floor_divided(2) - side.margin;
+        exact_integer_t high = low + held + side.margin + side.margin;
+        exact_integer_t longer = side.longer != nullptr ? side.longer->length() : high - low;
+        axis_t axis = ticks_for(side, low, high, longer);
+        if (axis.steps >= 1) {
+            return axis;
         }
     }
 }
@@ -294,11 +261,12 @@ spans_t spans_of(const std::vector<picture_t::dot_t>& dots) {
 // then the other, a quarter of it long at least. Dots all on one spot take a frame about as long
 // as the spot's largest coordinate, so that the ticks show where it lies, and no dots -1 to 1 in
 // steps of 0.5. No step is finer than 2^-24 of the largest coordinate, where floats lie farther
-// apart than that: so no tick lies much more than 2^24 steps from 0, and its label is no longer
-// than the float's own digits, however near each other dots far from 0 lie.
+// apart than that, and each side is long enough for its fewest steps of one: so no tick lies
+// much more than 2^24 steps from 0, and its label is no longer than the float's own digits,
+// however near each other dots far from 0 lie.
 frame_t frame_for(const std::vector<picture_t::dot_t>& dots) {
     if (dots.empty()) {
-        axis_t axis{step_of(5, -1), -2, 4};
+        axis_t axis = ticked(fixed_point(-1), fixed_point(1), step_of(5, -1));
         return {axis, axis, true};
     }
     spans_t spans = spans_of(dots);
@@ -308,9 +276,13 @@ frame_t frame_for(const std::vector<picture_t::dot_t>& dots) {
     exact_integer_t least = !std::max(wide, high).is_zero() ? exact_integer_t(0)
                             : spans.largest.is_zero()       ? fixed_point(2)
                                                             : spans.largest;
+    // A round step of the finest is at most 2.5 times it: 10 of them hold 4 such steps.
     exact_integer_t finest = spans.largest.floor_shifted_right(24);
+    exact_integer_t held = std::max({wide, high, least, finest.times(10)});
+    exact_integer_t margin = held.floor_divided(margin_parts);
     side_t along = {across_longer ? spans.across : spans.up,
-                    least,
+                    held,
+                    margin,
                     fewest_longer_steps,
                     finest,
                     across_longer,
@@ -318,7 +290,8 @@ frame_t frame_for(const std::vector<picture_t::dot_t>& dots) {
     axis_t longer = axis_for(along);
     exact_integer_t quarter = longer.length().floor_shifted_right(least_side_shift);
     side_t beside = {across_longer ? spans.up : spans.across,
-                     std::max(least, quarter),
+                     std::max({least, quarter, finest.times(5)}),
+                     margin,
                      fewest_other_steps,
                      finest,
                      !across_longer,
@@ -331,35 +304,32 @@ frame_t frame_for(const std::vector<picture_t::dot_t>& dots) {
 class scale_t {
   public:
     scale_t(const frame_t& frame, long long left)
-        : frame(frame), plot{left, top_margin, left + length_of(frame.across),
-                             top_margin + length_of(frame.up)} {}
+        : frame(frame),
+          longer(frame.longer().length()), plot{left, top_margin,
+                                                left + scaled(frame.across.length(), longer),
+                                                top_margin + scaled(frame.up.length(), longer)} {}
 
     const box_t& plot_box() const {
         return plot;
     }
-    // How far `ticks` steps of an axis reach along it.
-    long long along(const axis_t& axis, long long ticks) const {
-        return scaled(axis.step.fixed * exact_integer_t(ticks), frame.longer());
+    // Where a value lies across, and where up, in fixed point.
+    long long across_at(const exact_integer_t& x) const {
+        return plot.left + scaled(x - frame.across.low, longer);
+    }
+    long long up_at(const exact_integer_t& y) const {
+        return plot.top + scaled(frame.up.high - y, longer);
     }
     point_t position(const picture_t::dot_t& dot) const {
-        exact_integer_t left_edge = frame.across.step.fixed * exact_integer_t(frame.across.first);
-        exact_integer_t top_edge =
-            frame.up.step.fixed * exact_integer_t(frame.up.first + frame.up.steps);
-        return {plot.left + scaled(fixed_point(dot.x) - left_edge, frame.longer()),
-                plot.top + scaled(top_edge - fixed_point(dot.y), frame.longer())};
+        return {across_at(fixed_point(dot.x)), up_at(fixed_point(dot.y))};
     }
     // Where 0, 0 lies, on the plot or off it.
     point_t origin() const {
-        return {plot.left - along(frame.across, frame.across.first),
-                plot.bottom + along(frame.up, frame.up.first)};
+        return {across_at(0), up_at(0)};
     }
 
   private:
-    long long length_of(const axis_t& axis) const {
-        return scaled(axis.length(), frame.longer());
-    }
-
     frame_t frame;
+    exact_integer_t longer;
     box_t plot;
 };
 
@@ -462,11 +432,11 @@ std::vector<segment_t> lines_drawn(const picture_layout_t& layout) {
 void ticks_of(picture_layout_t& layout, const scale_t& scale, const frame_t& frame,
               const std::vector<std::string>& across, const std::vector<std::string>& up) {
     for (std::size_t k = 0; k < across.size(); ++k) {
-        long long at = layout.plot.left + scale.along(frame.across, static_cast<long long>(k));
+        long long at = scale.across_at(frame.across.tick(static_cast<long long>(k)));
         layout.x_ticks.push_back({at, across[k], {at, layout.plot.bottom + x_tick_baseline}});
     }
     for (std::size_t k = 0; k < up.size(); ++k) {
-        long long at = layout.plot.bottom - scale.along(frame.up, static_cast<long long>(k));
+        long long at = scale.up_at(frame.up.tick(static_cast<long long>(k)));
         layout.y_ticks.push_back({at, up[k], {layout.plot.left - y_tick_end, at}});
     }
 }
@@ -497,26 +467,27 @@ picture_layout_t layout_of(const picture_t& picture) {
     // written in the other's powers of ten.
     std::vector<std::string> across = tick_labels(frame.across, needs_scientific(frame.across));
     std::vector<std::string> up = tick_labels(frame.up, needs_scientific(frame.up));
-    // Room on the left for the longest of the up axis's numbers, and on the right for half the
-    // last of the across axis's, which stands under the frame's corner.
+    // Room on the left for the longest of the up axis's numbers, and on the right for what the
+    // last of the across axis's, centred under its tick, reaches past the frame.
     std::size_t widest = 0;
     for (const std::string& label : up) {
         widest = std::max(widest, label.size());
     }
     long long left =
         std::max<long long>(4800, 1600 + tick_character_room * static_cast<long long>(widest));
-    auto last = static_cast<long long>(across.back().size());
-    long long right = std::max<long long>(2400, 800 + tick_character_room * last / 2);
 
     scale_t scale(frame, left);
     picture_layout_t layout;
     layout.plot = scale.plot_box();
     layout.tick_font = tick_font;
     ticks_of(layout, scale, frame, across, up);
+    auto last = static_cast<long long>(across.back().size());
+    long long past = layout.x_ticks.back().at + tick_character_room * last / 2 - layout.plot.right;
+    long long right = std::max<long long>(2400, 800 + past);
     point_t origin = scale.origin();
-    layout.has_y_axis = frame.across.first <= 0 && 0 <= frame.across.first + frame.across.steps;
+    layout.has_y_axis = !(0 < frame.across.low) && !(frame.across.high < 0);
     layout.y_axis_at = origin.x;
-    layout.has_x_axis = frame.up.first <= 0 && 0 <= frame.up.first + frame.up.steps;
+    layout.has_x_axis = !(0 < frame.up.low) && !(frame.up.high < 0);
     layout.x_axis_at = origin.y;
     for (const picture_t::dot_t& dot : picture.dots) {
         layout.dots.push_back(scale.position(dot));

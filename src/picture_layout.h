@@ -20,7 +20,7 @@ struct tick_t {
 struct picture_layout_t {
     long long width = 0;
     long long height = 0;
-    // The plot: the frame, from its first tick to its last on each axis.
+    // The plot: the frame, whose ticks lie within it.
     box_t plot = {};
     // Across the plot, the x axis's ticks from the left, and down it, the y axis's from the
     // bottom; the x axis's numbers centred under their ticks, the y axis's ending before them.

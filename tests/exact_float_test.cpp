@@ -259,4 +259,30 @@ TEST(exact_integer_order, follows_signs_and_sizes) {
     EXPECT_EQ(two_to_64.bit_length(), 65);
 }
 
+// Nearest, halves up, on either side of 0, and with a divisor of many digits.
+TEST(exact_integer_quotient, is_the_nearest_whole_number) {
+    struct row_t {
+        exact_integer_t dividend;
+        exact_integer_t divisor;
+        long long nearest;
+    };
+    const row_t rows[] = {
+        {0, 7, 0},
+        {7, 2, 4},
+        {-7, 2, -3},
+        {-8, 3, -3},
+        {-7, 3, -2},
+        {-6, 3, -2},
+        {5, 10, 1},
+        {-5, 10, 0},
+        {-16, 10, -2},
+        {two_to_64 * 3 + 1, two_to_64, 3},
+        {two_to_64 * -3 - two_to_64.floor_divided(2), two_to_64, -3},
+        {two_to_64 * -3 - two_to_64.floor_divided(2) - 1, two_to_64, -4},
+    };
+    for (const row_t& row : rows) {
+        EXPECT_EQ(row.dividend.nearest_quotient(row.divisor), row.nearest) << row.nearest;
+    }
+}
+
 } // namespace

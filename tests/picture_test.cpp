@@ -151,18 +151,19 @@ const picture_row rows[] = {
      "counted",
      {0, 2},
      "",
-     {"-6", "-4", "-2", "0", "2", "4"},
-     {"-1.5", "-1", "-0.5", "0", "0.5", "1", "1.5", "2", "2.5"}},
-    // A side of exactly ten steps, the most it may take, is one of them.
+     {"-5", "-4", "-3", "-2", "-1", "0", "1", "2", "3"},
+     {"-1", "0", "1", "2"}},
+    // A side of exactly ten steps, the most it may take, takes them: the coarser step has room
+    // for 3 only, 5 to 20, fewer than the 4 the longer side would take.
     {"a_side_of_exactly_ten_steps",
-     "1\n2\n1.95 0\n9.85 1\n0\n",
-     {{1.95f, 0}, {9.85f, 1}},
+     "1\n2\n2.82 0\n21.18 1\n0\n",
+     {{2.82f, 0}, {21.18f, 1}},
      "2 dot(s) found.",
      "counted",
      {0, 1},
      "",
-     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
-     {"-1", "0", "1", "2"}},
+     {"2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "22"},
+     {"-2", "0", "2"}},
     {"work_2",
      "2\n3\n0 0\n3 4\n-1 -1\n0\n",
      {{0, 0}, {3, 4}, {-1, -1}},
@@ -228,16 +229,17 @@ const picture_row rows[] = {
      "The pair is 0 and 1 points.",
      "chosen",
      {0, 1}},
-    // A dot a little more than a tenth of a step inside a tick needs no step beyond it.
-    {"a_tenth_of_a_step_from_the_ticks",
-     "1\n2\n0.11 0\n4.89 2\n0\n",
-     {{0.11f, 0}, {4.89f, 2}},
-     "2 dot(s) found.",
+    // The dots in the middle of their frame, which ends between ticks: -20 to 20 by 10 for dots
+    // from -18.6 to 19.9, an empty band alike on either side.
+    {"the_dots_in_the_middle_of_their_frame",
+     "1\n2\n-18.6 0\n19.9 2\n0\n",
+     {{-18.6f, 0}, {19.9f, 2}},
+     "1 dot(s) found.",
      "counted",
-     {0, 1},
+     {1},
      "",
-     {"0", "1", "2", "3", "4", "5"},
-     {"-0.5", "0", "0.5", "1", "1.5", "2", "2.5"}},
+     {"-20", "-10", "0", "10", "20"},
+     {"-5", "0", "5"}},
     // The line y = -x through the frame's first corner, the top left one.
     {"line_through_a_corner",
      "1\n2\n-1.5 1.5\n3 -1\n0\n",
@@ -245,16 +247,17 @@ const picture_row rows[] = {
      "1 dot(s) found.",
      "counted",
      {1}},
-    // The axes on the frame's edges, where 0 is its first tick across and up.
+    // The axes on the frame's edges, where the frame begins at 0 across and up: 1 to 21 and a
+    // twentieth of 20 beyond.
     {"axes_on_the_frame_s_edges",
-     "2\n2\n0.5 0.5\n4 4\n0\n",
-     {{0.5f, 0.5f}, {4, 4}},
+     "2\n2\n1 1\n21 21\n0\n",
+     {{1, 1}, {21, 21}},
      "The pair is 0 and 1 points.",
      "chosen",
      {0, 1},
      "",
-     {"0", "1", "2", "3", "4", "5"},
-     {"0", "1", "2", "3", "4", "5"}},
+     {"0", "5", "10", "15", "20"},
+     {"0", "5", "10", "15", "20"}},
     // Dots close together at the scale, where one label finds no room.
     {"one_label_left_out",
      "2\n8\n3 6\n2 3\n4 3\n2 2\n1 6\n1 5\n6 1\n60 60\n0\n",
@@ -277,27 +280,27 @@ const picture_row rows[] = {
      "counted",
      {1},
      "",
-     {"-1000000", "0", "1000000", "2000000", "3000000", "4000000", "5000000"},
-     {"-500000", "0", "500000", "1000000", "1500000"}},
+     {"0", "1000000", "2000000", "3000000", "4000000"},
+     {"0", "500000", "1000000"}},
     {"ticks_scientific_from_ten_million",
-     "1\n2\n0 0\n8000000 1000000\n0\n",
-     {{0, 0}, {8000000, 1000000}},
+     "1\n2\n0 0\n10000000 1000000\n0\n",
+     {{0, 0}, {10000000, 1000000}},
      "1 dot(s) found.",
      "counted",
      {1},
      "",
-     {"-2e+06", "0", "2e+06", "4e+06", "6e+06", "8e+06", "1e+07"},
+     {"0", "2e+06", "4e+06", "6e+06", "8e+06", "1e+07"},
      // The axis up reaches no ten million: its own ticks are written plainly.
-     {"-2000000", "0", "2000000"}},
+     {"-1000000", "0", "1000000", "2000000"}},
     {"ticks_fixed_down_to_a_ten_thousandth",
-     "1\n2\n0 0\n0.00035 0.00035\n0\n",
-     {{0, 0}, {0.00035f, 0.00035f}},
+     "1\n2\n0 0\n0.00045 0.00045\n0\n",
+     {{0, 0}, {0.00045f, 0.00045f}},
      "1 dot(s) found.",
      "counted",
      {1},
      "",
-     {"-0.0001", "0", "0.0001", "0.0002", "0.0003", "0.0004"},
-     {"-0.0001", "0", "0.0001", "0.0002", "0.0003", "0.0004"}},
+     {"0", "0.0001", "0.0002", "0.0003", "0.0004"},
+     {"0", "0.0001", "0.0002", "0.0003", "0.0004"}},
     {"ticks_scientific_further_down",
      "1\n2\n0 0\n0.000035 0.000035\n0\n",
      {{0, 0}, {0.000035f, 0.000035f}},
@@ -305,8 +308,8 @@ const picture_row rows[] = {
      "counted",
      {1},
      "",
-     {"-1e-05", "0", "1e-05", "2e-05", "3e-05", "4e-05"},
-     {"-1e-05", "0", "1e-05", "2e-05", "3e-05", "4e-05"}},
+     {"0", "5e-06", "1e-05", "1.5e-05", "2e-05", "2.5e-05", "3e-05", "3.5e-05"},
+     {"0", "5e-06", "1e-05", "1.5e-05", "2e-05", "2.5e-05", "3e-05", "3.5e-05"}},
     {"hundred_dots_after_a_count_of_150", hundred_input(), hundred_dots(),
      count_answer(hundred_dots()), "counted", counted(hundred_dots())},
     {"cloud_of_100", input_of(2, cloud_dots()), cloud_dots(), pair_answer(cloud_dots()), "chosen",
@@ -319,8 +322,8 @@ const picture_row rows[] = {
      "chosen",
      farthest_pair(diagonal_dots()),
      "",
-     {"-20", "0", "20", "40", "60", "80", "100", "120"},
-     {"-20", "0", "20", "40", "60", "80", "100", "120"}},
+     {"0", "20", "40", "60", "80", "100"},
+     {"0", "20", "40", "60", "80", "100"}},
     {"far_wider_than_high",
      input_of(1, wide_dots()),
      wide_dots(),
@@ -328,8 +331,8 @@ const picture_row rows[] = {
      "counted",
      counted(wide_dots()),
      "",
-     {"-1000", "-500", "0", "500", "1000"},
-     {"-300", "-200", "-100", "0", "100", "200", "300"}},
+     {"-800", "-600", "-400", "-200", "0", "200", "400", "600", "800"},
+     {"-200", "0", "200"}},
     {"far_higher_than_wide",
      input_of(2, tall_dots()),
      tall_dots(),
@@ -338,27 +341,28 @@ const picture_row rows[] = {
      farthest_pair(tall_dots()),
      "",
      {"-100", "0", "100"},
-     {"-100", "0", "100", "200", "300", "400", "500", "600"}},
-    // At most 10 steps: the step of 2 that would frame these more closely takes 12.
-    {"at_most_ten_steps",
+     {"0", "100", "200", "300", "400", "500", "600"}},
+    // The coarsest step that the longer side takes 4 times or more: 5, where 2 would take 10.
+    {"the_coarsest_step_of_four_or_more",
      "1\n2\n20.46 0.04\n39.87 0.03\n0\n",
      {{20.46f, 0.04f}, {39.87f, 0.03f}},
      "2 dot(s) found.",
      "counted",
      {0, 1},
      "",
-     {"15", "20", "25", "30", "35", "40", "45"},
-     {"-5", "0", "5"}},
-    // The shorter side takes the longer one's step, though a coarser one of its own would do.
+     {"20", "25", "30", "35", "40"},
+     {"-2", "0", "2"}},
+    // The shorter side takes the longer one's step, though a coarser one of its own would do:
+    // 10, with 2 steps.
     {"the_longer_side_s_step",
-     "1\n2\n1.8 1.6\n0.4 4.2\n0\n",
-     {{1.8f, 1.6f}, {0.4f, 4.2f}},
-     "2 dot(s) found.",
+     "1\n2\n0 0\n20 19.9\n0\n",
+     {{0, 0}, {20, 19.9f}},
+     "1 dot(s) found.",
      "counted",
-     {0, 1},
+     {1},
      "",
-     {"0", "0.5", "1", "1.5", "2"},
-     {"1.5", "2", "2.5", "3", "3.5", "4", "4.5"}},
+     {"0", "5", "10", "15", "20"},
+     {"0", "5", "10", "15", "20"}},
     {"ten_on_one_spot",
      input_of(2, std::vector<dot>(10, {5, 5})),
      std::vector<dot>(10, {5, 5}),
@@ -430,18 +434,41 @@ bool same_float(float read, float expected) {
     return std::memcmp(&read, &expected, sizeof read) == 0;
 }
 
-// An axis's step between ticks; and the pixels a unit of the plane takes, which the side of the
-// plot that is 480 pixels long sets, across where both are.
+// An axis's step between ticks.
 double step_of(const std::vector<svg_tick>& ticks) {
     return (ticks.back().value - ticks[0].value) / static_cast<double>(ticks.size() - 1);
 }
 bool across_sets_the_scale(const picture_read& picture) {
     return picture.right - picture.left == 480;
 }
-double scale_of(const picture_read& picture) {
+
+// The plane as the ticks tell it: the pixels a unit takes, from the first and last ticks of the
+// side that is 480 pixels long, across where both are, and where a value lies from each axis's
+// first tick. Every position is rounded to a hundredth of a pixel, so one worked out `distance`
+// from a first tick may be off by its own rounding and the two ticks' carried along: `off`.
+struct plane_read {
+    double scale;
+    svg_tick across;
+    svg_tick up;
+    double reach;
+
+    double x_at(double x) const {
+        return across.at + scale * (x - across.value);
+    }
+    double y_at(double y) const {
+        return up.at - scale * (y - up.value);
+    }
+    double off(double distance) const {
+        return 0.0101 + 0.0101 * std::fabs(distance) / reach;
+    }
+};
+
+plane_read plane_of(const picture_read& picture) {
     const std::vector<svg_tick>& ticks =
         across_sets_the_scale(picture) ? picture.across : picture.up;
-    return 480 / (ticks.back().value - ticks[0].value);
+    double reach = ticks.back().value - ticks[0].value;
+    return {std::fabs(ticks.back().at - ticks[0].at) / reach, picture.across[0], picture.up[0],
+            reach};
 }
 
 // The largest magnitude of a row's coordinates.
@@ -490,9 +517,14 @@ TEST_P(drawn_picture, fits_a_narrow_window) {
     EXPECT_EQ(picture.root["viewBox"],
               "0 0 " + picture.root["width"] + " " + picture.root["height"]);
     EXPECT_GT(picture.width, 0);
-    // Everything drawn lies on the picture.
+    // Everything drawn lies on the picture: the frame, and the x axis's numbers centred under
+    // their ticks, at 7 pixels a character.
     EXPECT_TRUE(picture.left >= 0 && picture.right <= picture.width &&
                 picture.bottom <= picture.height);
+    for (const svg_tick& tick : picture.across) {
+        double half = 3.5 * static_cast<double>(tick.label.size());
+        EXPECT_TRUE(tick.at - half >= 0 && tick.at + half <= picture.width) << tick.label;
+    }
 }
 
 TEST_P(drawn_picture, shows_each_dot_as_read) {
@@ -513,13 +545,13 @@ TEST_P(drawn_picture, shows_each_dot_as_read) {
 }
 
 // One scale across and up, set by the side the dots spread farther along, 480 pixels long,
-// that puts each tick and each circle's centre where its value is, the dots inside the frame,
-// whose edges are the first and last ticks.
+// that puts each tick and each circle's centre where its value is, the ticks on the frame or
+// within it, and the dots within it.
 TEST_P(drawn_picture, puts_each_dot_at_its_place_on_one_scale) {
     ASSERT_GE(picture.across.size(), 2u);
     ASSERT_GE(picture.up.size(), 2u);
-    double scale = scale_of(picture);
-    EXPECT_GT(scale, 0);
+    plane_read plane = plane_of(picture);
+    EXPECT_GT(plane.scale, 0);
     EXPECT_TRUE(across_sets_the_scale(picture) || picture.bottom - picture.top == 480);
     if (!row.dots.empty()) {
         auto [low_x, high_x] = span_of(row.dots, true);
@@ -531,25 +563,23 @@ TEST_P(drawn_picture, puts_each_dot_at_its_place_on_one_scale) {
             EXPECT_EQ(across_sets_the_scale(picture), wide > high);
         }
     }
-    // Positions are rounded to a hundredth of a pixel: the dots' from the top left corner, the
-    // ticks' up from the bottom left one.
     for (const svg_tick& tick : picture.across) {
-        EXPECT_NEAR(tick.at, picture.left + scale * (tick.value - picture.across[0].value), 0.006)
-            << tick.label;
+        double distance = tick.value - plane.across.value;
+        EXPECT_NEAR(tick.at, plane.x_at(tick.value), plane.off(distance)) << tick.label;
+        EXPECT_TRUE(tick.at >= picture.left && tick.at <= picture.right) << tick.label;
     }
     for (const svg_tick& tick : picture.up) {
-        EXPECT_NEAR(tick.at, picture.bottom - scale * (tick.value - picture.up[0].value), 0.006)
-            << tick.label;
+        double distance = tick.value - plane.up.value;
+        EXPECT_NEAR(tick.at, plane.y_at(tick.value), plane.off(distance)) << tick.label;
+        EXPECT_TRUE(tick.at >= picture.top && tick.at <= picture.bottom) << tick.label;
     }
-    EXPECT_NEAR(picture.across.back().at, picture.right, 0.005);
-    EXPECT_NEAR(picture.up.back().at, picture.top, 0.011);
     for (std::size_t k = 0; k < picture.circles.size(); ++k) {
         double cx = number_in(picture.circles[k]["cx"]);
         double cy = number_in(picture.circles[k]["cy"]);
-        EXPECT_NEAR(cx, picture.left + scale * (row.dots[k].x - picture.across[0].value), 0.006)
-            << "dot " << k;
-        EXPECT_NEAR(cy, picture.top + scale * (picture.up.back().value - row.dots[k].y), 0.006)
-            << "dot " << k;
+        double x = row.dots[k].x;
+        double y = row.dots[k].y;
+        EXPECT_NEAR(cx, plane.x_at(x), plane.off(x - plane.across.value)) << "dot " << k;
+        EXPECT_NEAR(cy, plane.y_at(y), plane.off(y - plane.up.value)) << "dot " << k;
         EXPECT_TRUE(cx > picture.left && cx < picture.right && cy > picture.top &&
                     cy < picture.bottom)
             << "dot " << k << " at " << cx << ", " << cy;
@@ -575,56 +605,52 @@ TEST_P(drawn_picture, takes_a_round_step_on_each_axis) {
     }
 }
 
-// Each axis spans little more than its dots: about half as much again as their span at most (a
-// little more where no round step frames them in that), or than
-// what the side must hold, where it is flat (a quarter of the longer side, 120 pixels) or where
-// the dots all lie on one spot (as much as its largest coordinate, so that the ticks read where
-// it lies); from 2 to 10 steps, the longer side at least 4; the dots a tenth of a step and 8
-// pixels from either end at least, in the middle of a side widened past them.
+// Each side spans its dots, or what it must hold, where it is flat (a quarter of the longer side,
+// 120 pixels) or where the dots all lie on one spot (as much as its largest coordinate, so that
+// the ticks read where it lies), and beyond that at either end a margin of a twentieth of the
+// longer side's span, 480 / 22 pixels, the same on both ends: so the dots lie in the middle,
+// between empty bands alike. Where floats lie far apart, or the numbers need more room, a side
+// may be longer still. Each has from 1 to 10 steps.
 TEST_P(drawn_picture, fits_the_frame_to_the_data) {
     if (row.dots.empty()) {
         EXPECT_EQ(picture.across.size(), 5u);
         EXPECT_EQ(picture.up.size(), 5u);
+        EXPECT_EQ(picture.across[0].at, picture.left);
+        EXPECT_EQ(picture.up[0].at, picture.bottom);
         return;
     }
-    double scale = scale_of(picture);
+    plane_read plane = plane_of(picture);
     bool one_spot = true;
     for (const dot& d : row.dots) {
         one_spot = one_spot && d.x == row.dots[0].x && d.y == row.dots[0].y;
     }
     float largest = largest_coordinate(row.dots);
+    const double margin = 480.0 / 22;
     for (bool across : {true, false}) {
         SCOPED_TRACE(across ? "across" : "up");
         const std::vector<svg_tick>& ticks = across ? picture.across : picture.up;
         bool longer = across == across_sets_the_scale(picture);
-        long double step = step_of(ticks);
-        long double length = ticks.back().value - ticks[0].value;
         EXPECT_LE(ticks.size() - 1, 10u);
-        EXPECT_GE(ticks.size() - 1, longer ? 4u : 2u);
+        EXPECT_GE(ticks.size() - 1, 1u);
         auto [low, high] = span_of(row.dots, across);
-        long double held = std::max<long double>(high - low, longer ? 0 : 120 / scale * (1 - 1e-9));
-        held = one_spot ? std::max<long double>(held, largest) : held;
-        // Where floats lie so far apart that the round step below this one is finer than
-        // they are, the side takes its fewest steps of this one.
-        long double leading = step / std::pow(10.0L, std::floor(std::log10(step)));
-        long double lower = leading < 3 ? step / 2 : step * 2 / 5;
-        // Nor where the numbers are too long for the room that the step below leaves them.
+        // In pixels: where its dots lie, from the frame's end before them to the end after.
+        double from = across ? plane.x_at(low) : plane.y_at(low);
+        double to = across ? plane.x_at(high) : plane.y_at(high);
+        double before = across ? from - picture.left : picture.bottom - from;
+        double after = across ? picture.right - to : to - picture.top;
+        double held = std::max<double>(std::fabs(to - from), longer ? 0 : 120);
+        held = one_spot ? std::max<double>(held, largest * plane.scale) : held;
+        double length = across ? picture.right - picture.left : picture.bottom - picture.top;
+        EXPECT_NEAR(before, after, 0.05) << low << " to " << high;
+        EXPECT_GE(std::min(before, after), margin - 0.05) << low << " to " << high;
+        EXPECT_GE(length, held + 2 * margin - 0.05) << low << " to " << high;
         std::size_t longest = 0;
         for (const svg_tick& tick : ticks) {
             longest = std::max(longest, tick.label.size());
         }
-        bool room_below = lower * scale >= 8.0 * static_cast<double>(longest) + 8;
-        if (std::ldexp(lower, 24) >= largest && (room_below || !across)) {
-            EXPECT_LE(length, held * 1.6) << low << " to " << high;
-        }
-        EXPECT_GE(length, held * (1 - 1e-9)) << low << " to " << high;
-        long double before = low - ticks.front().value;
-        long double after = ticks.back().value - high;
-        long double margin = std::max<long double>(step / 10, 8 / scale) * (1 - 1e-6);
-        EXPECT_GE(before, margin);
-        EXPECT_GE(after, margin);
-        if (held > high - low) {
-            EXPECT_LE(std::fabs(before - after), step * (1 + 1e-9)) << before << " and " << after;
+        bool floats_apart = std::ldexp(static_cast<double>(largest), -24) * 10 * plane.scale > held;
+        if (!floats_apart && (longest <= 9 || !across)) {
+            EXPECT_LE(length, held + 2 * margin + 0.05) << low << " to " << high;
         }
     }
 }
@@ -668,9 +694,11 @@ TEST_P(drawn_picture, draws_the_line_y_is_minus_x_and_shades_above_it) {
     if (row.named_class != "counted" || row.dots.empty()) {
         return;
     }
-    double scale = scale_of(picture);
-    double origin_x = picture.across[0].at - picture.across[0].value * scale;
-    double origin_y = picture.up[0].at + picture.up[0].value * scale;
+    plane_read plane = plane_of(picture);
+    double origin_x = plane.x_at(0);
+    double origin_y = plane.y_at(0);
+    // Where 0 lies, worked out from the ticks, as far off as that may be.
+    double off = plane.off(std::max(std::fabs(plane.across.value), std::fabs(plane.up.value)));
     // In the picture, y = -x is y - origin_y = x - origin_x, and above it y is less.
     auto height = [&](double x, double y) { return (x - origin_x) - (y - origin_y); };
     std::vector<std::pair<double, double>> expected;
@@ -685,19 +713,19 @@ TEST_P(drawn_picture, draws_the_line_y_is_minus_x_and_shades_above_it) {
     std::vector<std::pair<double, double>> crossings;
     for (double x : {picture.left, picture.right}) {
         double y = origin_y + (x - origin_x);
-        if (y >= picture.top - 0.005 && y <= picture.bottom + 0.005) {
+        if (y >= picture.top - off && y <= picture.bottom + off) {
             crossings.emplace_back(x, y);
         }
     }
     for (double y : {picture.top, picture.bottom}) {
         double x = origin_x + (y - origin_y);
-        if (x >= picture.left - 0.005 && x <= picture.right + 0.005) {
+        if (x >= picture.left - off && x <= picture.right + off) {
             crossings.emplace_back(x, y);
         }
     }
     for (double x : {picture.left, picture.right}) {
         for (double y : {picture.top, picture.bottom}) {
-            if (height(x, y) > 0.005) {
+            if (height(x, y) > off) {
                 add(x, y);
             }
         }
@@ -721,13 +749,13 @@ TEST_P(drawn_picture, draws_the_line_y_is_minus_x_and_shades_above_it) {
     }
     std::sort(expected.begin(), expected.end());
     std::sort(shaded.begin(), shaded.end());
-    // Within the hundredth of a pixel that where 0 lies, rounded on its own, may add.
-    auto near = [](const std::vector<std::pair<double, double>>& a,
-                   const std::vector<std::pair<double, double>>& b) {
+    // Within what where 0 lies, worked out from the ticks, may be off.
+    auto near = [&](const std::vector<std::pair<double, double>>& a,
+                    const std::vector<std::pair<double, double>>& b) {
         bool alike = a.size() == b.size();
         for (std::size_t k = 0; alike && k < a.size(); ++k) {
-            alike = std::fabs(a[k].first - b[k].first) < 0.0101 &&
-                    std::fabs(a[k].second - b[k].second) < 0.0101;
+            alike = std::fabs(a[k].first - b[k].first) < 2 * off &&
+                    std::fabs(a[k].second - b[k].second) < 2 * off;
         }
         return alike;
     };
@@ -740,7 +768,7 @@ TEST_P(drawn_picture, draws_the_line_y_is_minus_x_and_shades_above_it) {
         std::vector<std::pair<double, double>> ends(expected.begin(), expected.end());
         ends.erase(std::remove_if(ends.begin(), ends.end(),
                                   [&](const auto& point) {
-                                      return std::fabs(height(point.first, point.second)) > 0.02;
+                                      return std::fabs(height(point.first, point.second)) > 2 * off;
                                   }),
                    ends.end());
         const svg_element& line = picture.lines[0];
@@ -761,22 +789,34 @@ TEST_P(drawn_picture, draws_the_axes_where_0_lies_in_the_frame) {
             axes = element["d"];
         }
     }
-    std::string expected;
-    double scale = scale_of(picture);
-    auto px = [](double at) {
-        std::ostringstream text;
-        text << std::round(at * 100) / 100;
-        return text.str();
-    };
-    if (picture.across[0].value <= 0 && picture.across.back().value >= 0) {
-        double x = picture.across[0].at - picture.across[0].value * scale;
-        expected += "M" + px(x) + " " + px(picture.top) + "V" + px(picture.bottom);
+    plane_read plane = plane_of(picture);
+    double x = plane.x_at(0);
+    double y = plane.y_at(0);
+    double off = plane.off(std::max(std::fabs(plane.across.value), std::fabs(plane.up.value)));
+    // Each axis as its path draws it: where it lies, and its two ends.
+    std::vector<std::vector<double>> expected;
+    if (x >= picture.left - off && x <= picture.right + off) {
+        expected.push_back({x, picture.top, picture.bottom});
     }
-    if (picture.up[0].value <= 0 && picture.up.back().value >= 0) {
-        double y = picture.up[0].at + picture.up[0].value * scale;
-        expected += "M" + px(picture.left) + " " + px(y) + "H" + px(picture.right);
+    if (y >= picture.top - off && y <= picture.bottom + off) {
+        expected.push_back({y, picture.left, picture.right});
     }
-    EXPECT_EQ(axes, expected);
+    std::vector<std::vector<double>> drawn;
+    std::replace_if(
+        axes.begin(), axes.end(), [](char c) { return c == 'M' || c == 'V' || c == 'H'; }, ' ');
+    std::istringstream read(axes);
+    for (double a = 0, b = 0, c = 0; read >> a >> b >> c;) {
+        // A vertical one starts at its x and the top; a horizontal one at the left and its y.
+        drawn.push_back(expected.size() > drawn.size() && expected[drawn.size()][1] == picture.top
+                            ? std::vector<double>{a, b, c}
+                            : std::vector<double>{b, a, c});
+    }
+    ASSERT_EQ(drawn.size(), expected.size()) << axes;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        EXPECT_NEAR(drawn[k][0], expected[k][0], 2 * off) << axes;
+        EXPECT_EQ(drawn[k][1], expected[k][1]) << axes;
+        EXPECT_EQ(drawn[k][2], expected[k][2]) << axes;
+    }
 }
 
 TEST_P(drawn_picture, joins_the_pair) {

@@ -164,6 +164,16 @@ class svg_writer_t {
                 << "\" text-anchor=\"end\" dominant-baseline=\"central\" fill=\"" << ink << "\">"
                 << tick.label << "</text>\n";
         }
+        if (!layout.x_offset.empty()) {
+            out << "<text class=\"x-offset\" x=\"" << px{layout.x_offset_at.x} << "\" y=\""
+                << px{layout.x_offset_at.y} << "\" text-anchor=\"end\" fill=\"" << ink << "\">"
+                << layout.x_offset << "</text>\n";
+        }
+        if (!layout.y_offset.empty()) {
+            out << "<text class=\"y-offset\" x=\"" << px{layout.y_offset_at.x} << "\" y=\""
+                << px{layout.y_offset_at.y} << "\" fill=\"" << ink << "\">" << layout.y_offset
+                << "</text>\n";
+        }
     }
 
     // Each dot as a circle, filled if the answer names it, hollow if not, with its index and

@@ -43,6 +43,10 @@ constexpr long long tick_character_room = 700;
 // this far left of it.
 constexpr long long x_tick_baseline = 1800;
 constexpr long long y_tick_end = 600;
+// An axis's offset takes a line of this height: the x axis's under its numbers, the y axis's
+// above the plot, its baseline this far above it.
+constexpr long long offset_line = 1600;
+constexpr long long y_offset_above = 1100;
 // The caption stands this far in from either side, its first baseline this far under the plot,
 // and its lines this far apart.
 constexpr long long caption_left = 1600;
@@ -118,29 +122,81 @@ decimal_t tick_value(const axis_t& axis, long long tick) {
     return decimal_of(tick * axis.step.digit, axis.step.exponent);
 }
 
-// Whether an axis's ticks are written in scientific notation: where one is ten million or more,
-// or smaller than a ten-thousandth, in size.
+// Whether a number needs scientific notation: where it is ten million or more, or smaller than a
+// ten-thousandth, in size.
+bool needs_scientific(const decimal_t& number) {
+    int order = order_of(number);
+    return number.digits != 0 && (order >= 7 || order < -4);
+}
+
+// Whether an axis's ticks are written in scientific notation: where one of them needs it.
 bool needs_scientific(const axis_t& axis) {
     bool scientific = false;
     for (long long tick = axis.first; tick <= axis.first + axis.steps; ++tick) {
-        decimal_t number = tick_value(axis, tick);
-        int order = order_of(number);
-        scientific = scientific || (number.digits != 0 && (order >= 7 || order < -4));
+        scientific = scientific || needs_scientific(tick_value(axis, tick));
     }
     return scientific;
+}
+
+// A number in scientific notation or in fixed; 0 in fixed always.
+std::string written(const decimal_t& number, bool scientific) {
+    char text[decimal_text_size];
+    char* end = scientific && number.digits != 0 ? write_scientific(number, text)
+                                                 : write_fixed(number, text);
+    return {text, end};
 }
 
 std::vector<std::string> tick_labels(const axis_t& axis, bool scientific) {
     std::vector<std::string> labels;
     for (long long tick = axis.first; tick <= axis.first + axis.steps; ++tick) {
-        decimal_t number = tick_value(axis, tick);
-        char text[decimal_text_size];
-        char* end = number.digits == 0 ? write_fixed(number, text)
-                    : scientific       ? write_scientific(number, text)
-                                       : write_fixed(number, text);
-        labels.emplace_back(text, end);
+        labels.push_back(written(tick_value(axis, tick), scientific));
     }
     return labels;
+}
+
+// No tick's number is longer than this; where one would be, each is written as its difference
+// from a tick of the axis, said once.
+constexpr std::size_t longest_tick_label = 9;
+
+// How many digits a number's significand has: 1 for 5000, 3 for 0.125, 0 for 0.
+int significant_digits(const decimal_t& number) {
+    int count = 0;
+    for (std::uint64_t digits = number.digits; digits != 0; digits /= 10) {
+        ++count;
+    }
+    return count;
+}
+
+// An axis's numbers: each tick's, in one notation; or where one of those would be longer than
+// longest_tick_label, each tick's less the offset, the tick of the fewest digits, in a notation
+// of their own, and the offset, signed, to be said once. A difference is a few steps, each a
+// digit times a power of ten, and so has 2 digits at most.
+struct axis_numbers_t {
+    std::vector<std::string> labels;
+    std::string offset;
+};
+
+axis_numbers_t numbers_of(const axis_t& axis) {
+    axis_numbers_t numbers{tick_labels(axis, needs_scientific(axis)), ""};
+    bool too_long =
+        std::any_of(numbers.labels.begin(), numbers.labels.end(),
+                    [](const std::string& label) { return label.size() > longest_tick_label; });
+    if (!too_long) {
+        return numbers;
+    }
+    long long base = axis.first;
+    for (long long tick = axis.first; tick <= axis.first + axis.steps; ++tick) {
+        if (significant_digits(tick_value(axis, tick)) <
+            significant_digits(tick_value(axis, base))) {
+            base = tick;
+        }
+    }
+    axis_t apart = axis;
+    apart.first -= base;
+    numbers.labels = tick_labels(apart, needs_scientific(apart));
+    decimal_t offset = tick_value(axis, base);
+    numbers.offset = (offset.negative ? "" : "+") + written(offset, needs_scientific(offset));
+    return numbers;
 }
 
 // What a side of the frame holds, and how: the dots' span along it and the length it takes at
@@ -168,7 +224,7 @@ bool fits(const side_t& side, const axis_t& axis, const exact_integer_t& longer)
         return length >= tick_label_height;
     }
     long long widest = 0;
-    for (const std::string& label : tick_labels(axis, needs_scientific(axis))) {
+    for (const std::string& label : numbers_of(axis).labels) {
         widest = std::max(widest, text_width(label, tick_font));
     }
     return length >= widest + tick_label_gap;
@@ -303,11 +359,11 @@ frame_t frame_for(const std::vector<picture_t::dot_t>& dots) {
 // The frame laid out in pixels: the plot's place, the scale, and where a value lies.
 class scale_t {
   public:
-    scale_t(const frame_t& frame, long long left)
+    scale_t(const frame_t& frame, long long left, long long top)
         : frame(frame),
-          longer(frame.longer().length()), plot{left, top_margin,
+          longer(frame.longer().length()), plot{left, top,
                                                 left + scaled(frame.across.length(), longer),
-                                                top_margin + scaled(frame.up.length(), longer)} {}
+                                                top + scaled(frame.up.length(), longer)} {}
 
     const box_t& plot_box() const {
         return plot;
@@ -428,17 +484,24 @@ std::vector<segment_t> lines_drawn(const picture_layout_t& layout) {
     return lines;
 }
 
-// Each axis's ticks at their places along the plot's edges, each with its number.
+// Each axis's ticks at their places along the plot's edges, each with its number; and where
+// there is one, the x axis's offset a line under its numbers at the plot's right, and the y
+// axis's a line above the plot at its left.
 void ticks_of(picture_layout_t& layout, const scale_t& scale, const frame_t& frame,
-              const std::vector<std::string>& across, const std::vector<std::string>& up) {
-    for (std::size_t k = 0; k < across.size(); ++k) {
+              const axis_numbers_t& across, const axis_numbers_t& up) {
+    const box_t& plot = layout.plot;
+    for (std::size_t k = 0; k < across.labels.size(); ++k) {
         long long at = scale.across_at(frame.across.tick(static_cast<long long>(k)));
-        layout.x_ticks.push_back({at, across[k], {at, layout.plot.bottom + x_tick_baseline}});
+        layout.x_ticks.push_back({at, across.labels[k], {at, plot.bottom + x_tick_baseline}});
     }
-    for (std::size_t k = 0; k < up.size(); ++k) {
+    for (std::size_t k = 0; k < up.labels.size(); ++k) {
         long long at = scale.up_at(frame.up.tick(static_cast<long long>(k)));
-        layout.y_ticks.push_back({at, up[k], {layout.plot.left - y_tick_end, at}});
+        layout.y_ticks.push_back({at, up.labels[k], {plot.left - y_tick_end, at}});
     }
+    layout.x_offset = across.offset;
+    layout.x_offset_at = {plot.right, plot.bottom + x_tick_baseline + offset_line};
+    layout.y_offset = up.offset;
+    layout.y_offset_at = {plot.left, plot.top - y_offset_above};
 }
 
 // The caption under the plot, its lines caption_line_height apart: the answer, then the others.
@@ -448,7 +511,9 @@ void caption_under(picture_layout_t& layout, const picture_t& picture, long long
     layout.caption = caption_of(picture, layout.labels_left_out);
     layout.answer_font = answer_font;
     layout.caption_font = caption_font;
-    point_t at = {caption_left, whole_pixels_down(layout.plot.bottom) + caption_first_baseline};
+    long long under = layout.x_offset.empty() ? 0 : offset_line;
+    point_t at = {caption_left,
+                  whole_pixels_down(layout.plot.bottom) + caption_first_baseline + under};
     layout.width = whole_pixels_down(layout.plot.right) + right;
     for (std::size_t k = 0; k < layout.caption.size(); ++k) {
         layout.caption_at.push_back(at);
@@ -465,23 +530,25 @@ picture_layout_t layout_of(const picture_t& picture) {
     frame_t frame = frame_for(picture.dots);
     // Each axis in a notation of its own, as its numbers need: a whole number on one is not
     // written in the other's powers of ten.
-    std::vector<std::string> across = tick_labels(frame.across, needs_scientific(frame.across));
-    std::vector<std::string> up = tick_labels(frame.up, needs_scientific(frame.up));
-    // Room on the left for the longest of the up axis's numbers, and on the right for what the
-    // last of the across axis's, centred under its tick, reaches past the frame.
+    axis_numbers_t across = numbers_of(frame.across);
+    axis_numbers_t up = numbers_of(frame.up);
+    // Room on the left for the longest of the up axis's numbers, above for its offset, and on
+    // the right for what the last of the across axis's, centred under its tick, reaches past the
+    // frame.
     std::size_t widest = 0;
-    for (const std::string& label : up) {
+    for (const std::string& label : up.labels) {
         widest = std::max(widest, label.size());
     }
     long long left =
         std::max<long long>(4800, 1600 + tick_character_room * static_cast<long long>(widest));
+    long long top = top_margin + (up.offset.empty() ? 0 : offset_line);
 
-    scale_t scale(frame, left);
+    scale_t scale(frame, left, top);
     picture_layout_t layout;
     layout.plot = scale.plot_box();
     layout.tick_font = tick_font;
     ticks_of(layout, scale, frame, across, up);
-    auto last = static_cast<long long>(across.back().size());
+    auto last = static_cast<long long>(across.labels.back().size());
     long long past = layout.x_ticks.back().at + tick_character_room * last / 2 - layout.plot.right;
     long long right = std::max<long long>(2400, 800 + past);
     point_t origin = scale.origin();

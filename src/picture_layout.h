@@ -27,6 +27,13 @@ struct picture_layout_t {
     font_t tick_font = {};
     std::vector<tick_t> x_ticks;
     std::vector<tick_t> y_ticks;
+    // Where an axis's numbers are each tick's less a tick of its own, that offset, signed, said
+    // once: the x axis's ending at the plot's right a line under its numbers, the y axis's
+    // starting at the plot's left above it. Empty where the numbers are the ticks' own.
+    std::string x_offset;
+    point_t x_offset_at = {};
+    std::string y_offset;
+    point_t y_offset_at = {};
     // The axes themselves where they cross the plot: x = 0 across, y = 0 down.
     bool has_y_axis = false;
     long long y_axis_at = 0;

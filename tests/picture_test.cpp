@@ -45,6 +45,9 @@ struct picture_row {
     // Where the row is about the ticks, their labels as the picture must write them.
     std::vector<std::string> x_labels = {};
     std::vector<std::string> y_labels = {};
+    // And the offset each axis says once, where it says one.
+    std::string x_offset = "";
+    std::string y_offset = "";
 };
 
 // Work 1 on 150 dots, cut to 100: (i - 50, 37 - i / 2).
@@ -215,6 +218,40 @@ const picture_row rows[] = {
      "The pair is 0 and 1 points.",
      "chosen",
      {0, 1}},
+    // Ticks whose numbers would take more than 9 characters, 1.6777225e+07: each is written as
+    // its difference from the tick of the fewest digits, which is said once, on the x axis
+    // under its numbers and on the y axis above the plot.
+    {"ticks_less_an_offset_across",
+     "2\n3\n16777216 1\n16777220 3\n16777230 -2\n0\n",
+     {{16777216, 1}, {16777220, 3}, {16777230, -2}},
+     "The pair is 0 and 2 points.",
+     "chosen",
+     {0, 2},
+     "",
+     {"-4", "-2", "0", "2", "4", "6", "8", "10"},
+     {"-2", "0", "2"},
+     "+1.677722e+07"},
+    // Numbers of 9 characters are written as they are.
+    {"ticks_of_nine_characters",
+     "2\n2\n1234567 0\n1234569.75 1\n0\n",
+     {{1234567, 0}, {1234569.75f, 1}},
+     "The pair is 0 and 1 points.",
+     "chosen",
+     {0, 1},
+     "",
+     {"1234567", "1234567.5", "1234568", "1234568.5", "1234569", "1234569.5"},
+     {"0", "0.5", "1"}},
+    {"ticks_less_an_offset_up",
+     "2\n3\n1 -3.0000001e38\n3 -3.0000003e38\n-2 -3e38\n0\n",
+     {{1, -3.0000001e38f}, {3, -3.0000003e38f}, {-2, -3e38f}},
+     "The pair is 0 and 1 points.",
+     "chosen",
+     {0, 1},
+     "",
+     {"-5e+31", "0", "5e+31"},
+     {"-1e+32", "-8e+31", "-6e+31", "-4e+31", "-2e+31", "0", "2e+31", "4e+31", "6e+31", "8e+31"},
+     "",
+     "-3e+38"},
     // Dots at other coordinates that the scale puts on one spot: 3e38 beside -2 and 0.5.
     {"on_one_spot_at_the_scale",
      "2\n3\n3e38 1\n-2 5\n0.5 -3\n0\n",
@@ -525,6 +562,20 @@ TEST_P(drawn_picture, fits_a_narrow_window) {
         double half = 3.5 * static_cast<double>(tick.label.size());
         EXPECT_TRUE(tick.at - half >= 0 && tick.at + half <= picture.width) << tick.label;
     }
+    // An axis's offset clear of the numbers and the caption, its line reaching 11.2 pixels
+    // above its baseline and 2.9 below (at 12 pixels, 0.93 and 0.24 of an em), the y axis's
+    // numbers 7 either side of theirs: the y axis's above the plot and on the picture, the x
+    // axis's a line under its numbers, whose baseline is 18 pixels under the plot, and above
+    // the caption's first line, which reaches 14 pixels above its own.
+    if (!picture.y_offset.empty()) {
+        EXPECT_GE(picture.y_offset_y - 11.2, 0);
+        EXPECT_LE(picture.y_offset_y + 2.9, picture.top - 7);
+    }
+    if (!picture.x_offset.empty()) {
+        EXPECT_GE(picture.x_offset_y - 11.2, picture.bottom + 18 + 2.9);
+        ASSERT_FALSE(picture.caption.empty());
+        EXPECT_LE(picture.x_offset_y + 2.9, picture.caption_baseline - 14);
+    }
 }
 
 TEST_P(drawn_picture, shows_each_dot_as_read) {
@@ -655,9 +706,10 @@ TEST_P(drawn_picture, fits_the_frame_to_the_data) {
     }
 }
 
-// Every tick of an axis is written in one notation of the axis's own: scientific where a tick of
-// it is ten million or more in size, or smaller than a ten-thousandth; and the rows about ticks
-// name each label.
+// Every tick of an axis is written in one notation of the axis's own: scientific where a number
+// it writes is ten million or more in size, or smaller than a ten-thousandth; none longer than 9
+// characters, each less the axis's offset where it has one; and the rows about ticks name each
+// label and offset.
 TEST_P(drawn_picture, writes_each_axis_in_one_notation) {
     for (const std::vector<svg_tick>* axis : {&picture.across, &picture.up}) {
         SCOPED_TRACE(axis == &picture.across ? "across" : "up");
@@ -665,7 +717,8 @@ TEST_P(drawn_picture, writes_each_axis_in_one_notation) {
         bool any_scientific = false;
         bool any_fixed = false;
         for (const svg_tick& tick : *axis) {
-            double size = std::fabs(tick.value);
+            EXPECT_LE(tick.label.size(), 9u) << tick.label;
+            double size = std::fabs(tick.shown);
             scientific_needed = scientific_needed || (size != 0 && (size >= 1e7 || size < 1e-4));
             bool scientific = tick.label.find('e') != std::string::npos;
             any_scientific = any_scientific || scientific;
@@ -684,6 +737,8 @@ TEST_P(drawn_picture, writes_each_axis_in_one_notation) {
     if (!row.x_labels.empty()) {
         EXPECT_EQ(labels(picture.across), row.x_labels);
         EXPECT_EQ(labels(picture.up), row.y_labels);
+        EXPECT_EQ(picture.x_offset, row.x_offset);
+        EXPECT_EQ(picture.y_offset, row.y_offset);
     }
 }
 

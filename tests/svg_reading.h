@@ -74,8 +74,9 @@ inline std::vector<svg_element> elements_of(const std::string& svg) {
 // dots' circles, their labels, its lines and its caption.
 struct svg_tick {
     double at;    // pixels, across for the x axis, down for the y axis
-    double value; // as the label reads
+    double value; // as the label reads, and the axis's offset added
     std::string label;
+    double shown; // as the label reads
 };
 
 struct picture_read {
@@ -90,6 +91,14 @@ struct picture_read {
     double bottom = 0;
     std::vector<svg_tick> across;
     std::vector<svg_tick> up;
+    // What the axes say once, to be added to each of their numbers; empty where nothing is.
+    std::string x_offset;
+    std::string y_offset;
+    // Where each stands: its baseline's start or end.
+    double x_offset_x = 0;
+    double x_offset_y = 0;
+    double y_offset_x = 0;
+    double y_offset_y = 0;
     std::vector<svg_element> circles;
     // The title within each circle, which names its dot for the pointer.
     std::vector<std::string> circle_titles;
@@ -98,8 +107,9 @@ struct picture_read {
     std::vector<svg_element> polygons;
     std::string title;
     std::string description;
-    // The caption's lines, the answer first.
+    // The caption's lines, the answer first, and the first one's baseline.
     std::vector<std::string> caption;
+    double caption_baseline = 0;
 };
 
 inline double number_in(const std::string& text) {
@@ -121,16 +131,28 @@ inline picture_read read_picture(const std::string& svg) {
             picture.right = picture.left + number_in(element["width"]);
             picture.bottom = picture.top + number_in(element["height"]);
         } else if (element.has_class("x-tick")) {
-            picture.across.push_back(
-                {number_in(element["x"]), number_in(element.text), element.text});
+            double shown = number_in(element.text);
+            picture.across.push_back({number_in(element["x"]), shown, element.text, shown});
         } else if (element.has_class("y-tick")) {
-            picture.up.push_back({number_in(element["y"]), number_in(element.text), element.text});
+            double shown = number_in(element.text);
+            picture.up.push_back({number_in(element["y"]), shown, element.text, shown});
+        } else if (element.has_class("x-offset")) {
+            picture.x_offset = element.text;
+            picture.x_offset_x = number_in(element["x"]);
+            picture.x_offset_y = number_in(element["y"]);
+        } else if (element.has_class("y-offset")) {
+            picture.y_offset = element.text;
+            picture.y_offset_x = number_in(element["x"]);
+            picture.y_offset_y = number_in(element["y"]);
         } else if (element.name == "circle" && element.has_class("dot")) {
             picture.circles.push_back(element);
         } else if (element.name == "text" && element["font-size"].empty() &&
                    element["fill"].empty()) {
             picture.labels.push_back(element);
         } else if (element.name == "text" && !element["font-size"].empty()) {
+            if (picture.caption.empty()) {
+                picture.caption_baseline = number_in(element["y"]);
+            }
             picture.caption.push_back(element.text);
         } else if (element.name == "line") {
             picture.lines.push_back(element);
@@ -144,6 +166,12 @@ inline picture_read read_picture(const std::string& svg) {
         } else if (element.name == "desc") {
             picture.description = element.text;
         }
+    }
+    for (svg_tick& tick : picture.across) {
+        tick.value += number_in(picture.x_offset);
+    }
+    for (svg_tick& tick : picture.up) {
+        tick.value += number_in(picture.y_offset);
     }
     return picture;
 }

@@ -268,7 +268,7 @@ const picture_row rows[] = {
      {0, 1}},
     // The dots in the middle of their frame, which ends between ticks: -20 to 20 by 10 for dots
     // from -18.6 to 19.9, an empty band alike on either side.
-    {"the_dots_in_the_middle_of_their_frame",
+    {"dots_in_the_middle_of_the_frame",
      "1\n2\n-18.6 0\n19.9 2\n0\n",
      {{-18.6f, 0}, {19.9f, 2}},
      "1 dot(s) found.",

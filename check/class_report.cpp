@@ -11,29 +11,6 @@
 
 namespace {
 
-std::string html(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 // A folder's name as a part of a relative link: every byte but letters, digits and -._~
 // written %XX, so that a space or a "#" in it reaches the folder.
 std::string link_part(const std::string& name) {
@@ -54,14 +31,6 @@ std::string seconds_of(double seconds) {
     return text;
 }
 
-std::string joined(const std::vector<std::string>& words) {
-    std::string text;
-    for (const std::string& word : words) {
-        text += (text.empty() ? "" : " ") + word;
-    }
-    return text;
-}
-
 // Bars of a count each, with their labels, as inline SVG: `values` of `most`, each with its
 // text beside it.
 std::string bars(const std::string& title,
@@ -73,7 +42,7 @@ std::string bars(const std::string& title,
     constexpr int bar_width = 150;
     int width_of_all = label_width + bar_width + 50;
     int height = row * static_cast<int>(std::max<std::size_t>(values.size(), 1)) + 8;
-    std::string svg = "<svg role=\"img\" aria-label=\"" + html(title) + "\" width=\"" +
+    std::string svg = "<svg role=\"img\" aria-label=\"" + markup_text(title) + "\" width=\"" +
                       std::to_string(width_of_all) + "\" height=\"" + std::to_string(height) +
                       "\" viewBox=\"0 0 " + std::to_string(width_of_all) + " " +
                       std::to_string(height) + "\">\n";
@@ -83,7 +52,7 @@ std::string bars(const std::string& title,
             most == 0 ? 0
                       : static_cast<long long>(value) * bar_width / static_cast<long long>(most);
         svg += "<text x=\"" + std::to_string(label_width - 8) + "\" y=\"" + std::to_string(y + 18) +
-               "\" text-anchor=\"end\">" + html(label) + "</text>";
+               "\" text-anchor=\"end\">" + markup_text(label) + "</text>";
         svg += "<rect x=\"" + std::to_string(label_width) + "\" y=\"" + std::to_string(y + 4) +
                "\" width=\"" + std::to_string(width) + "\" height=\"18\" fill=\"#0b5cad\"/>";
         svg += "<text x=\"" + std::to_string(label_width + width + 6) + "\" y=\"" +
@@ -163,13 +132,13 @@ std::string failing_alike(const std::vector<submission_t>& submissions,
         page += "<section>\n<h3>alike " + std::to_string(value) + ": " +
                 std::to_string(members.size()) + " submissions fail this way</h3>\n<p>";
         for (std::size_t k : members) {
-            page += (k == members.front() ? "" : ", ") + html(submissions[k].name);
+            page += (k == members.front() ? "" : ", ") + markup_text(submissions[k].name);
         }
         page += "</p>\n<ul>\n";
         for (std::size_t s = 0; s < first.smallest.size(); ++s) {
             std::string link = s < first.links.size() ? first.links[s] : "";
-            page += "<li><code>" + html(first.smallest[s]) + "</code>" +
-                    (link.empty() ? "" : " <a href=\"" + html(link) + "\">in the page</a>") +
+            page += "<li><code>" + markup_text(first.smallest[s]) + "</code>" +
+                    (link.empty() ? "" : " <a href=\"" + markup_text(link) + "\">in the page</a>") +
                     "</li>\n";
         }
         page += "</ul>\n</section>\n";
@@ -187,13 +156,14 @@ std::string each_submission(const std::vector<submission_t>& submissions,
     for (std::size_t k = 0; k < submissions.size(); ++k) {
         const submission_t& each = submissions[k];
         std::string report = link_part(each.name) + "/dots-check/report.txt";
-        page += "<tr><td><a href=\"" + html(report) + "\">" + html(each.name) + "</a></td>";
+        page += "<tr><td><a href=\"" + markup_text(report) + "\">" + markup_text(each.name) +
+                "</a></td>";
         if (each.not_graded.empty()) {
             page += "<td>" + std::to_string(each.passed) + "</td><td>" +
-                    std::to_string(each.failed) + "</td><td>" + html(joined(each.mistakes)) +
+                    std::to_string(each.failed) + "</td><td>" + markup_text(spaced(each.mistakes)) +
                     "</td><td>" + alike[k] + "</td><td>" + seconds_of(each.seconds) + "</td>";
         } else {
-            page += "<td colspan=\"5\">not graded: " + html(each.not_graded) + "</td>";
+            page += "<td colspan=\"5\">not graded: " + markup_text(each.not_graded) + "</td>";
         }
         page += "</tr>\n";
     }
@@ -237,7 +207,7 @@ std::string class_table(const std::vector<submission_t>& submissions) {
         for (std::size_t g = 0; g < std::size(all_groups); ++g) {
             table += "," + (graded && g < each.groups.size() ? each.groups[g] : std::string());
         }
-        table += "," + csv_field(joined(each.mistakes)) + "," + alike[k] + "," +
+        table += "," + csv_field(spaced(each.mistakes)) + "," + alike[k] + "," +
                  (graded ? seconds_of(each.seconds) : "") + "," + csv_field(each.not_graded) + "\n";
     }
     return table;
@@ -253,9 +223,9 @@ std::string class_page(const std::vector<submission_t>& submissions, const std::
     std::string page = "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                        "<title>" +
-                       html(title) + "</title>\n<style>" + page_style +
-                       "</style>\n</head>\n<body>\n<main>\n<h1>" + html(title) + "</h1>\n<p>" +
-                       std::to_string(submissions.size()) +
+                       markup_text(title) + "</title>\n<style>" + page_style +
+                       "</style>\n</head>\n<body>\n<main>\n<h1>" + markup_text(title) +
+                       "</h1>\n<p>" + std::to_string(submissions.size()) +
                        " submissions: " + std::to_string(graded) + " graded, " +
                        std::to_string(passed) + " passed every case.</p>\n";
     page += "<h2>The mistakes named</h2>\n" +

@@ -5,6 +5,7 @@
 #include "class_results.h"
 #include "files.h"
 #include "languages.h"
+#include "report_parts.h"
 #include "run.h"
 #include "signals.h"
 
@@ -154,7 +155,7 @@ void build(entrant_t& entrant) {
     }
     std::string messages;
     if (!built(*entrant.language, build, messages)) {
-        submission.not_graded = "does not build: " + command_text(entrant.language->build);
+        submission.not_graded = "does not build: " + spaced(entrant.language->build);
         std::istringstream lines(messages);
         std::string report = submission.name + ": " + submission.not_graded + "\n";
         std::string line;
@@ -196,9 +197,8 @@ void entrants_of(const request_t& request, const std::vector<language_t>& langua
         }
         std::string row = entrant.language == nullptr
                               ? std::string("none")
-                              : entrant.language->file + "\n" +
-                                    command_text(entrant.language->build) + "\n" +
-                                    command_text(entrant.language->run);
+                              : entrant.language->file + "\n" + spaced(entrant.language->build) +
+                                    "\n" + spaced(entrant.language->run);
         std::string fingerprint = digest_of(options + row + "\n" + files_text(entrant.folder));
         std::string text;
         entrant.has_results = read_file(entrant.folder / own_folder / "results", text) &&
@@ -245,7 +245,7 @@ bool grade(const request_t& request, std::vector<entrant_t*>& fresh) {
             one.program = program_of(*entrant);
             one.class_folder = request.class_folder;
             if (run_checks(one, &submission) == 2) {
-                submission.not_graded = "cannot be run: " + command_text(entrant->language->run);
+                submission.not_graded = "cannot be run: " + spaced(entrant->language->run);
             }
         }
         // Once a signal has begun the run's end, what was held is no grade: nothing is kept of

@@ -66,11 +66,3 @@ bool languages_from(const std::string& text, std::vector<language_t>& languages,
     }
     return true;
 }
-
-std::string command_text(const std::vector<std::string>& words) {
-    std::string text;
-    for (const std::string& word : words) {
-        text += (text.empty() ? "" : " ") + word;
-    }
-    return text;
-}

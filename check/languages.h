@@ -22,6 +22,3 @@ std::vector<language_t> usual_languages();
 // takes the place of the usual one of its file, or comes first where it is new. False, with the
 // line that is not such a row in `why`, where the text is not such a table.
 bool languages_from(const std::string& text, std::vector<language_t>& languages, std::string& why);
-
-// A command's words as the table writes them, apart by spaces.
-std::string command_text(const std::vector<std::string>& words);

@@ -302,6 +302,15 @@ void errors_apart(const child_options_t& options, ends_t& ends) {
     ends.errors_from_child = std::move(errors.reading);
 }
 
+// A file of the caller's opened for the program, or the reason it cannot be.
+descriptor_t opened(const std::string& path, int flags) {
+    descriptor_t file(open(path.c_str(), flags | O_CLOEXEC));
+    if (!file) {
+        throw system_failure("cannot open " + path);
+    }
+    return file;
+}
+
 } // namespace
 
 bool set_nonblocking(int fd) {
@@ -357,20 +366,14 @@ ends_t pipe_ends(const child_options_t& options) {
         ends.input = std::move(input.reading);
         ends.to_child = std::move(input.writing);
     } else {
-        ends.input = descriptor_t(open(options.input_file.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!ends.input) {
-            throw system_failure("cannot open " + options.input_file);
-        }
+        ends.input = opened(options.input_file, O_RDONLY);
     }
     if (options.output_file.empty()) {
         channel_t output = channel(options.output_by_write);
         ends.from_child = std::move(output.reading);
         ends.output = std::move(output.writing);
     } else {
-        ends.output = descriptor_t(open(options.output_file.c_str(), O_WRONLY | O_CLOEXEC));
-        if (!ends.output) {
-            throw system_failure("cannot open " + options.output_file);
-        }
+        ends.output = opened(options.output_file, O_WRONLY);
     }
     errors_apart(options, ends);
     return ends;

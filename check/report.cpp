@@ -33,10 +33,9 @@ std::string tally(const std::vector<outcome_t>& outcomes) {
            " failed";
 }
 
-std::string xml_text(const std::string& text) {
+std::string markup_text(const std::string& text) {
     std::string escaped;
     for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
         switch (c) {
         case '&':
             escaped += "&amp;";
@@ -51,16 +50,34 @@ std::string xml_text(const std::string& text) {
             escaped += "&quot;";
             break;
         default:
-            if ((byte < 0x20 && c != '\n' && c != '\t') || byte >= 0x7f) {
-                char hex[8];
-                static_cast<void>(std::snprintf(hex, sizeof hex, "\\x%02x", byte));
-                escaped += hex;
-            } else {
-                escaped += c;
-            }
+            escaped += c;
         }
     }
     return escaped;
+}
+
+std::string xml_text(const std::string& text) {
+    // The \xhh of a byte holds none of the special characters, so they are escaped after.
+    std::string held;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n' && c != '\t') || byte >= 0x7f) {
+            char hex[8];
+            static_cast<void>(std::snprintf(hex, sizeof hex, "\\x%02x", byte));
+            held += hex;
+        } else {
+            held += c;
+        }
+    }
+    return markup_text(held);
+}
+
+std::string spaced(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
 }
 
 std::string json_string(const std::string& text) {

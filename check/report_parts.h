@@ -21,9 +21,16 @@ std::string shell_command_of(const std::vector<std::string>& program);
 // The report's last words: "N passed, N failed", the dialogues held on every console.
 std::string tally(const std::vector<outcome_t>& outcomes);
 
+// A text as HTML or XML holds it: its four special characters, & < > and ", written as
+// entities, and every other byte as it is.
+std::string markup_text(const std::string& text);
+
 // A text as XML holds it, line ends and all: its own special characters escaped, and each byte
 // that XML cannot hold, or that may not be UTF-8, written \xhh.
 std::string xml_text(const std::string& text);
+
+// Words, a space between each.
+std::string spaced(const std::vector<std::string>& words);
 
 // A JSON string; every byte is printable ASCII by then, but for the line ends.
 std::string json_string(const std::string& text);
